@@ -1,0 +1,29 @@
+#pragma once
+// The subcommands of edi-tool.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+
+namespace edi::cli {
+
+// Exit codes.
+inline constexpr int kOk = 0;
+inline constexpr int kUnreadable = 1;
+inline constexpr int kBadArguments = 2;
+
+// One subcommand: its name, its help text and its body.
+struct Command {
+    const char* name;
+    const char* help;
+    int (*run)(Platform& port, const std::vector<std::string>& args, std::FILE* out);
+};
+
+// The subcommand named `name`; nullptr when there is none.
+const Command* findCommand(const std::string& name);
+
+// A field as edi-tool prints it: backslash, CR, LF and tab written as \\, \r, \n, \t; other bytes unchanged.
+std::string escapeField(std::string_view text);
+
+}  // namespace edi::cli

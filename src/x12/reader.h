@@ -1,0 +1,75 @@
+#pragma once
+// The interchange reader: recognises the ISA header, takes the three delimiters from fixed positions of the ISA
+// segment, counts the segments, splits the file into segment rows, classifies each row by level and loop, and
+// numbers the items of each transaction set. Problems reach the user through the platform port; nothing is thrown
+// and the input file is never written.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+#include "x12/segment_store.h"
+
+namespace edi::x12 {
+
+// CTL39400AC: the fixed list of 39 loop identifiers; the reader uses its first entry ("1000A").
+const std::vector<std::string>& CTL39400AC();
+
+// CTL39400AK: true when the file opens and its first three bytes, upper-cased, are "ISA".
+bool CTL39400AK(Platform& port, const std::string& file);
+// CTL39400AO: true when the first four bytes, upper-cased, are "ISA " (a blank right after the tag).
+bool CTL39400AO(Platform& port, const std::string& file);
+// CTL39400AJ: 0-based offset of the first "ISA" (any case) in the file; 0 when none or unreadable.
+std::uint64_t CTL39400AJ(Platform& port, const std::string& file);
+// CTL39400J: delimiter `which` (1 terminator, 2 element separator, 3 sub-element separator) read at its fixed
+// position after the ISA at `isaOffset`; ' ' when the file is missing or too short.
+char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t isaOffset);
+// The three delimiters read with CTL39400J.
+Delims readDelims(Platform& port, const std::string& file, std::uint64_t isaOffset);
+// CTL39400I: number of terminator bytes in the file from `fromOffset` on; 0 when the file is missing.
+std::uint64_t CTL39400I(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset = 0);
+// CTL39400AY: the whole file as one text; "" when it is missing. Read errors are shown through the port.
+std::string CTL39400AY(Platform& port, const std::string& file);
+
+// CTL39400D: prepares rows 1 to n of a store (empty fields, note lists of four and six empty entries).
+void CTL39400D(SegmentStore& store, std::size_t n);
+
+// CTL39400B: fills `store` (made `capacity` rows long) from the file under the progress meter, then numbers the
+// items. Bytes before `startOffset` (text before an ISA that was searched for) are not part of any row.
+void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
+               char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset = 0);
+
+// Fills `store` (already made `capacity` rows long) from the bytes of a file already in memory. `bytes` becomes
+// the store's shared text (commas in it are replaced by blanks). `progress`, when given, is told each scan position reached.
+void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Delims delims, std::string_view firstLoop,
+               std::uint64_t startOffset, void (*progress)(void*, std::uint64_t) = nullptr, void* context = nullptr);
+
+// The numbering pass over rows 1 to n - 1: set_item, file_item, ichg_item and provider_no.
+void numberItems(SegmentStore& store);
+
+// CTL49700C: the main window's load: count, create, load with the given delimiters, then copy file_item into
+// set_item and ichg_item so items are numbered over the whole file. A missing file gives one row of empty fields.
+SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
+                       const std::vector<std::string>& loops);
+
+// The full load in the system's calling order: delimiters at `isaOffset`, terminator count, prepared store, loop
+// list, loader. The file is read once; the results equal those of the separate steps.
+SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaOffset = 0);
+
+// What the opening tests decided before a file is loaded for viewing.
+struct OpenCheck {
+    bool proceed = false;        // false: the open ends here
+    std::string message;         // the message returned to the caller when the ISA check failed and the open ended
+    std::uint64_t isaOffset = 0; // where the interchange begins (searched when the file does not begin with ISA)
+    Delims delims;
+    std::uint64_t count = 0;     // segment terminators from isaOffset on
+};
+
+// The opening tests of the viewer: ISA check with its questions and the editor fallback, the missing-delimiter
+// warning, the delimiter read and the terminator count (a count of 0 ends the open without a message).
+OpenCheck openForViewing(Platform& port, const std::string& file);
+
+// Loads a file that passed openForViewing.
+SegmentStore loadChecked(Platform& port, const std::string& file, const OpenCheck& check);
+
+}  // namespace edi::x12
