@@ -1,0 +1,49 @@
+#include "x12/element_text.h"
+
+#include "x12/elements.h"
+
+namespace edi::x12 {
+
+std::vector<std::string> CTL49700E(std::string_view segText, char elementSep) {
+    // Taking exactly pieceCount pieces is what drops the empty piece after a trailing separator, so the entry count
+    // and the piece count of the same text always agree.
+    const std::size_t count = pieceCount(segText, elementSep);
+    std::vector<std::string> pieces;
+    pieces.reserve(count);
+    for (std::size_t n = 1; n <= count; ++n) pieces.emplace_back(piece(segText, elementSep, n));
+    return pieces;
+}
+
+std::string CTL49700U(std::string_view segText, char elementSep) {
+    const std::vector<std::string> pieces = CTL49700E(segText, elementSep);
+    std::string block = "Segment : ";
+    block += segText;
+    block += "\r\n\r\n";
+    for (std::size_t n = 1; n < pieces.size(); ++n) {
+        if (n > 1) block += "\r\n";
+        block += "   Element ";
+        block += std::to_string(n);
+        block += " :  ";
+        block += pieces[n];
+    }
+    return block;
+}
+
+std::string CTL39401A(int elementNumber, std::string_view value, char subElementSep) {
+    std::string number = std::to_string(elementNumber);
+    if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
+    std::string line = "Element " + number + " = ";
+    const std::size_t subElements = pieceCount(value, subElementSep);
+    if (subElements > 1) {
+        line += std::to_string(subElements);
+        line += " Subelements ";
+    }
+    line += value;
+    return line;
+}
+
+std::size_t CTL39401B(std::string_view text, char sep) {
+    return pieceCount(text, sep);
+}
+
+}  // namespace edi::x12

@@ -1,0 +1,25 @@
+#pragma once
+// The plain text forms in which the viewer screens and the main window's tree show a segment's elements.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace edi::x12 {
+
+// Splits a segment text at the element separator: entry 1 is the identifier, entries 2 onward are elements 1 onward.
+// There are 1 + (separators among all characters but the last) entries, so a trailing separator adds none.
+std::vector<std::string> CTL49700E(std::string_view segText, char elementSep);
+
+// The segment block: "Segment : " and the text, CR LF CR LF, then one line per element
+// ("   Element n :  value"), the lines separated by CR LF with no line break after the last one.
+std::string CTL49700U(std::string_view segText, char elementSep);
+
+// One element line: "Element " with the number right-aligned in two characters, " = ", then the value, or for a
+// value of more than one sub-element the sub-element count, " Subelements " and the value.
+std::string CTL39401A(int elementNumber, std::string_view value, char subElementSep);
+
+// The number of pieces of a text: 1 plus the separators among all its characters but the last.
+std::size_t CTL39401B(std::string_view text, char sep);
+
+}  // namespace edi::x12

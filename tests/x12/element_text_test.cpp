@@ -1,0 +1,98 @@
+#include "x12/element_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace edi::x12 {
+namespace {
+
+TEST(CTL49700E, SplitsIntoAsManyPiecesAsThePieceCount) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"NM1*85*2*ACME", {"NM1", "85", "2", "ACME"}},
+        {"NM1**2", {"NM1", "", "2"}},
+        {"NM1*85*", {"NM1", "85"}},       // a trailing separator adds no entry
+        {"NM1*85**", {"NM1", "85", ""}},  // only the last one is dropped
+        {"SE", {"SE"}},
+        {"", {""}},
+        {"*", {""}},
+        {"**", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> pieces = CTL49700E(c.text, '*');
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(pieces.size(), CTL39401B(c.text, '*'));
+    }
+}
+
+TEST(CTL49700E, UsesTheGivenSeparatorAsAByte) {
+    const std::string text = std::string("REF") + '\x1d' + "EI" + '\x1d' + "12*3";
+    EXPECT_EQ(CTL49700E(text, '\x1d'), (std::vector<std::string>{"REF", "EI", "12*3"}));
+}
+
+TEST(CTL49700U, ListsEveryElementOnItsOwnLine) {
+    struct Case {
+        const char* text;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"REF*EI*123456789", "Segment : REF*EI*123456789\r\n\r\n   Element 1 :  EI\r\n   Element 2 :  123456789"},
+        {"CLM*A1**11:B:1",
+         "Segment : CLM*A1**11:B:1\r\n\r\n   Element 1 :  A1\r\n   Element 2 :  \r\n"
+         "   Element 3 :  11:B:1"},
+        {"NM1*85*", "Segment : NM1*85*\r\n\r\n   Element 1 :  85"},
+        {"SE", "Segment : SE\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CTL49700U(c.text, '*'), c.block);
+    }
+}
+
+TEST(CTL49700U, NumbersElementsPastNine) {
+    const std::string block = CTL49700U("X*1*2*3*4*5*6*7*8*9*10*11", '*');
+    EXPECT_NE(block.find("\r\n   Element 10 :  10\r\n   Element 11 :  11"), std::string::npos);
+    EXPECT_EQ(block.substr(block.size() - 2), "11");
+}
+
+TEST(CTL39401A, ShowsTheValueOrItsSubElementCount) {
+    struct Case {
+        int number;
+        const char* value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {5, "11:B:1", "Element  5 = 3 Subelements 11:B:1"},
+        {12, "ABC", "Element 12 = ABC"},
+        {1, "", "Element  1 = "},
+        {3, "A:", "Element  3 = A:"},  // a trailing separator makes no second sub-element
+        {2, ":B", "Element  2 = 2 Subelements :B"},
+        {7, "::", "Element  7 = 2 Subelements ::"},
+        {100, "X", "Element 100 = X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(CTL39401A(c.number, c.value, ':'), c.line);
+    }
+}
+
+TEST(CTL39401B, CountsSeparatorsBeforeTheLastCharacter) {
+    struct Case {
+        const char* text;
+        std::size_t count;
+    };
+    const Case cases[] = {{"", 1}, {"A", 1}, {":", 1}, {"A:", 1}, {":A", 2}, {"11:B:1", 3}, {"A::", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CTL39401B(c.text, ':'), c.count);
+    }
+}
+
+}  // namespace
+}  // namespace edi::x12
