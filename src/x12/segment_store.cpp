@@ -168,6 +168,17 @@ std::string_view SegmentStore::element(std::size_t r, std::size_t n) const {
     return x12::element(segText(r), n, delims_.elem);
 }
 
+std::size_t SegmentStore::memoryBytes() const {
+    std::size_t bytes = sizeof(*this) + (text_ ? text_->capacity() : 0) + rows_.capacity() * sizeof(Row);
+    for (const auto& l : loops_) bytes += sizeof(l) + l.capacity();
+    for (const auto& n : notes_) {
+        for (const auto& t : n.seg) bytes += sizeof(t) + t.capacity();
+        for (const auto& t : n.elem) bytes += sizeof(t) + t.capacity();
+    }
+    for (const auto& t : own_) bytes += sizeof(t) + t.capacity();
+    return bytes;
+}
+
 SegmentStore SegmentStore::derived() const {
     SegmentStore out;
     out.text_ = text_;

@@ -87,6 +87,9 @@ public:
     // An empty store that shares this store's text, delimiters and loop names, ready for appendRowFrom.
     SegmentStore derived() const;
 
+    // Bytes held by the store: the shared text, the rows and whatever notes and replaced texts were written.
+    std::size_t memoryBytes() const;
+
     // The shared file text the rows refer to.
     const std::shared_ptr<const std::string>& text() const { return text_; }
 
@@ -137,3 +140,4 @@ private:
 std::string numberText(std::int64_t v);
 
 }  // namespace edi::x12
+static_assert(sizeof(edi::x12::SegmentStore::Row) <= 56, "a row must stay small: the store is sized per segment");

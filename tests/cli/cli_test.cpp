@@ -1,0 +1,106 @@
+// edi-tool end to end: output formats, escaping, messages on standard error and exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "support/temp_dir.h"
+#include "support/x12_fixtures.h"
+
+namespace edi {
+namespace {
+
+struct ToolRun {
+    std::string out, err;
+    int status;
+};
+
+ToolRun tool(const test::TempDir& dir, const std::string& args) {
+    std::string out = dir.file("stdout"), err = dir.file("stderr");
+    std::string cmd = std::string("'") + EDI_TOOL_PATH + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+    int rc = std::system(cmd.c_str());
+    return {test::TempDir::read(out), test::TempDir::read(err), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
+}
+
+const std::string kHeader = "row\tseg_id\tlevel\tloop_id\tset_item\tseg_pos\tfile_item\tichg_item\tprovider_no\tseg_text\n";
+
+TEST(EdiTool, StorePrintsEveryRowWithEscapes) {
+    test::TempDir dir;
+    std::string file = dir.write("a.x12", test::x12File({test::isaSegment(), "GS*HC*S*R", "ST*837*1",
+                                                         "NM1*41*2*A\\B\tC", "HL*1**20*1", "HL*2*1*22*0", "SE*4*1",
+                                                         "GE*1*1", "IEA*1*1"},
+                                                        '*', ':', '~', "\r\n"));
+    ToolRun r = tool(dir, "store '" + file + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.out.substr(0, kHeader.size()), kHeader);
+    EXPECT_NE(r.out.find("\n4\tNM1\t3\t1000A\t\t\t\t\t0\t\\r\\nNM1*41*2*A\\\\B\\tC\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n6\tHL\t3\t---------\t1\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n9\tIEA\t1\t\t\t\t\t\t\t\\r\\nIEA*1*1\n"), std::string::npos) << r.out;
+
+    ToolRun merged = tool(dir, "store --merge '" + file + "'");
+    EXPECT_EQ(merged.status, 0);
+    ToolRun set = tool(dir, "store --set 1 '" + file + "'");
+    EXPECT_EQ(set.status, 0);
+    EXPECT_NE(set.out.find("\n3\tST\t3\t\t0\t"), std::string::npos) << set.out;
+    ToolRun main = tool(dir, "store --main '" + file + "'");
+    EXPECT_NE(main.out.find("\n6\tHL\t3\t---------\t1\t"), std::string::npos) << main.out;
+}
+
+TEST(EdiTool, QueriesOfTheDefaultLoad) {
+    test::TempDir dir;
+    std::string file = dir.write("c.x12", test::x12File(test::claims837(2, 5)));
+    ToolRun counts = tool(dir, "counts '" + file + "'");
+    EXPECT_EQ(counts.out, "isa=1 st=1 hl22=5 nm185=2 hl20=2\n");
+    EXPECT_EQ(counts.status, 0);
+    ToolRun index = tool(dir, "index '" + file + "' 1");
+    EXPECT_EQ(index.out, "10 16 22 30 36\n");
+    ToolRun envelope = tool(dir, "envelope '" + file + "' 1 4 ISA");
+    EXPECT_EQ(envelope.out, "5010\n");
+    ToolRun absent = tool(dir, "envelope '" + file + "' 2 1 ST");
+    EXPECT_EQ(absent.out, "\n");
+}
+
+TEST(EdiTool, ExitCodesAndMessages) {
+    test::TempDir dir;
+    std::string missing = dir.file("missing.x12");
+    struct Case {
+        std::string args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"store '" + missing + "'", 1, kHeader, missing + " File Not Found (1)\n"},
+        {"store --main '" + missing + "'", 1, kHeader + "1\t\t\t\t\t\t\t\t\t\n", missing + " File Not Found (1)\n"},
+        {"store '" + dir.path().string() + "'", 1, kHeader, dir.path().string() + " File Not Found (1)\n"},
+        {"store '" + dir.write("empty", "") + "'", 0, kHeader, ""},
+        {"counts '" + missing + "'", 1, "isa=0 st=0 hl22=0 nm185=0 hl20=0\n", missing + " File Not Found (1)\n"},
+        {"store", 2, "", ""},
+        {"store --set x f", 2, "", ""},
+        {"store --set 1 --merge f", 2, "", ""},
+        {"index f 4", 2, "", ""},
+        {"envelope f 1", 2, "", ""},
+        {"frobnicate", 2, "", ""},
+        {"", 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ToolRun r = tool(dir, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        if (c.status != 2) {
+            EXPECT_EQ(r.err, c.err);
+        } else {
+            EXPECT_NE(r.err, "");
+        }
+    }
+    for (const char* help : {"--help", "store --help", "envelope --help", "index --help", "counts --help"}) {
+        SCOPED_TRACE(help);
+        ToolRun r = tool(dir, help);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("Usage: edi-tool"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace edi
