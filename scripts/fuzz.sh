@@ -17,7 +17,7 @@ regress)
         name=$(basename "$exe")
         dir=fuzz/corpus/$name
         [ -d "$dir" ] || continue
-        if "$exe" -runs=0 "$dir" >"$build/$name.log" 2>&1; then
+        if "$exe" -runs=0 -artifact_prefix="$build/" "$dir" >"$build/$name.log" 2>&1; then
             echo "$name: $(ls "$dir" | wc -l) saved inputs replayed, no failure"
         else
             echo "$name: FAILED, see $build/$name.log"; tail -n 30 "$build/$name.log"; status=1

@@ -1,0 +1,80 @@
+// Feeds arbitrary bytes as a settings file to the line loader (several selectors), both settings readers, the INI
+// reader and the tagged-value reader. The file lives in a private temporary folder for one input at a time and is
+// removed before the next; nothing else is written.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "app/ini_file.h"
+#include "app/settings.h"
+
+namespace {
+
+// One folder per fuzzing process, named after the process so that parallel jobs never share a file. The path is
+// never destroyed, so the exit handler that removes the folder can still use it.
+const std::filesystem::path& workFolder() {
+    static const std::filesystem::path* folder = [] {
+        auto* path = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                               ("edi_fuzz_line_loader_" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(workFolder(), ec);
+        });
+        return path;
+    }();
+    return *folder;
+}
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string file = (workFolder() / "vx.ini").string();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    for (int selector : {1, 36, 28}) {
+        edi::LoadedLines lines = edi::line_loader(file, selector);
+        for (const auto& record : lines.records) {
+            for (char c : record) check(static_cast<unsigned char>(c) >= 32, "control byte in a record");
+            if (selector == 36) check(record.size() <= 72, "selector 36 record longer than 72");
+        }
+    }
+    for (const auto& line : edi::readSettingsLines(file)) check(line.size() <= edi::kSettingsLineWidth, "line > 80");
+
+    for (int selector : {1, 100, 101, 104, 107, 108, 111, 116, 117}) {
+        edi::SettingValue value = edi::CTL39400L(selector, file);
+        check(!value.isList || !value.list.empty(), "empty list");
+    }
+    std::string flags(edi::kFormFlagLength, 'A');
+    check(edi::VXINI(6, "", flags, file).size() == edi::kFormFlagLength, "flag string changed length");
+    edi::VXINI(6, "ANY", flags, file);
+
+    edi::IniFile ini = edi::IniFile::parse(bytes);
+    ini.get("MRU-Files", "1");
+    ini.get("Folders", "DataDir");
+    check(edi::IniFile::parse(ini.text()).text() == ini.text(), "INI text does not round-trip");
+
+    edi::tag_value(bytes.substr(0, 4096), "field");
+
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return 0;
+}
