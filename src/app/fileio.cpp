@@ -1,5 +1,6 @@
 #include "app/fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -133,9 +134,12 @@ FileBytes readWholeFile(const std::string& path, std::size_t blockSize) {
 
 int readBlocks(const std::string& path, std::size_t blockSize, void (*sink)(void*, const char*, std::size_t),
                void* context) {
+    // A small file needs no block-sized buffer.
+    std::size_t bufferSize = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, fileSize(path) + 1));
     int fd = openRegular(path);
     if (fd < 0) return errno;
-    std::string buffer(blockSize, '\0');
+    std::string buffer(std::max<std::size_t>(bufferSize, 1), '\0');
+    blockSize = buffer.size();
     int error = 0;
     for (;;) {
         long long got = osRead(fd, buffer.data(), blockSize);

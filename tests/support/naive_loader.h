@@ -4,6 +4,7 @@
 // must match row for row.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "x12/elements.h"
@@ -15,8 +16,8 @@ struct NaiveRow {
     std::int64_t segPos = INT64_MIN;
 };
 
-inline bool naiveStartsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+inline bool naiveStartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
 inline std::vector<NaiveRow> naiveScan(const std::string& file, std::size_t capacity, char E, char T,
@@ -31,6 +32,9 @@ inline std::vector<NaiveRow> naiveScan(const std::string& file, std::size_t capa
         {"N3", -1}, {"N4", -1}, {"SBR", 6}, {"PAT", 7}, {"DMG", -1}, {"CLM", 8},  {"HI", -1},  {"PRV", -1},
         {"DTP", -1}, {"LX", 9}, {"SV1", -1}, {"SV2", -1}, {"SV3", -1}, {"SVC", -1}, {"SE", 3}, {"GE", 2}, {"IEA", 1}};
     const std::string e(1, E);
+    const std::string perIC = "PER" + e + "IC", nm41 = "NM1" + e + "41", nm40 = "NM1" + e + "40",
+                      nm85 = "NM1" + e + "85", nm87 = "NM1" + e + "87", ref1C = "REF" + e + "1C",
+                      nmIL = "NM1" + e + "IL", nmPR = "NM1" + e + "PR", prvPT = "PRV" + e + "PT";
     if (capacity == 0) return rows;
     for (std::size_t i = start; i < file.size(); ++i) {
         char c = file[i];
@@ -66,23 +70,23 @@ inline std::vector<NaiveRow> naiveScan(const std::string& file, std::size_t capa
         }
         if (r > capacity) break;
         std::size_t b = acc.find_first_not_of(" \t\r\n");
-        std::string t = b == std::string::npos ? "" : acc.substr(b);
+        std::string_view t = b == std::string::npos ? std::string_view() : std::string_view(acc).substr(b);
         NaiveRow& row = rows[r - 1];
         NaiveRow* prev = r > 1 ? &rows[r - 2] : nullptr;
         auto relabel = [&](const std::string& to) {
             if (prev && prev->loopId == "---------") prev->loopId = row.loopId = to;
         };
-        if (naiveStartsWith(t, "PER" + e + "IC") || naiveStartsWith(t, "NM1" + e + "41")) row.loopId = remembered = firstLoop;
-        else if (naiveStartsWith(t, "NM1" + e + "40")) row.loopId = remembered = "1000B";
-        else if (naiveStartsWith(t, "NM1" + e + "85") || naiveStartsWith(t, "NM1" + e + "87") ||
-                 naiveStartsWith(t, "REF" + e + "1C"))
+        if (naiveStartsWith(t, perIC) || naiveStartsWith(t, nm41)) row.loopId = remembered = firstLoop;
+        else if (naiveStartsWith(t, nm40)) row.loopId = remembered = "1000B";
+        else if (naiveStartsWith(t, nm85) || naiveStartsWith(t, nm87) ||
+                 naiveStartsWith(t, ref1C))
             row.loopId = remembered = "2010AA";
-        else if (naiveStartsWith(t, "NM1" + e + "IL")) row.loopId = remembered = "2010BA";
-        else if (naiveStartsWith(t, "NM1" + e + "PR")) row.loopId = remembered = "2010BB";
+        else if (naiveStartsWith(t, nmIL)) row.loopId = remembered = "2010BA";
+        else if (naiveStartsWith(t, nmPR)) row.loopId = remembered = "2010BB";
         else if (naiveStartsWith(t, "CLM")) row.loopId = remembered = "2300";
         else if (naiveStartsWith(t, "LX")) row.loopId = remembered = "2400";
         else if (naiveStartsWith(t, "HL")) row.loopId = "---------";
-        else if (naiveStartsWith(t, "PRV" + e + "PT")) relabel("2000A");
+        else if (naiveStartsWith(t, prvPT)) relabel("2000A");
         else if (naiveStartsWith(t, "SBR") || naiveStartsWith(t, "PAT")) relabel("2000B");
         else {
             for (const char* code : {"N3", "N4", "DMG", "HI", "SV1", "SV2", "SV3", "DTP", "PRV"}) {
