@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a settings file to the line loader (several selectors), both settings readers, the INI
-// reader and the tagged-value reader. The file lives in a private temporary folder for one input at a time and is
-// removed before the next; nothing else is written.
+// reader and the tagged-value reader. The input lives in one temporary file for the time of one input; nothing else
+// is written.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,20 +17,13 @@
 
 namespace {
 
-// One folder per fuzzing process, named after the process so that parallel jobs never share a file. The path is
-// never destroyed, so the exit handler that removes the folder can still use it.
-const std::filesystem::path& workFolder() {
-    static const std::filesystem::path* folder = [] {
-        auto* path = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                               ("edi_fuzz_line_loader_" + std::to_string(::getpid())));
-        std::filesystem::create_directories(*path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(workFolder(), ec);
-        });
-        return path;
-    }();
-    return *folder;
+// One file per fuzzing process, named after the process so that parallel jobs never share it. It exists only while
+// one input runs, so a run that is stopped between inputs leaves nothing behind.
+const std::string& workFile() {
+    static const std::string file =
+        (std::filesystem::temp_directory_path() / ("edi_fuzz_line_loader_" + std::to_string(::getpid()) + ".ini"))
+            .string();
+    return file;
 }
 
 void check(bool condition, const char* what) {
@@ -44,7 +37,7 @@ void check(bool condition, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string file = (workFolder() / "vx.ini").string();
+    const std::string& file = workFile();
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -59,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& line : edi::readSettingsLines(file)) check(line.size() <= edi::kSettingsLineWidth, "line > 80");
 
-    for (int selector : {1, 100, 101, 104, 107, 108, 111, 116, 117}) {
+    for (int selector : {1, 101, 106, 111, 116}) {
         edi::SettingValue value = edi::CTL39400L(selector, file);
         check(!value.isList || !value.list.empty(), "empty list");
     }

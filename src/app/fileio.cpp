@@ -154,24 +154,24 @@ int readBlocks(const std::string& path, std::size_t blockSize, void (*sink)(void
     return error;
 }
 
-int readAt(const std::string& path, std::uint64_t offset, std::size_t count, std::string& out) {
+ReadAtResult readAt(const std::string& path, std::uint64_t offset, std::size_t count, std::string& out) {
     out.clear();
     int fd = openRegular(path);
-    if (fd < 0) return errno;
-    int error = 0;
+    if (fd < 0) return {ReadStep::Open, errno};
+    ReadAtResult result;
     if (osSeek(fd, static_cast<long long>(offset)) < 0) {
-        error = errno;
+        result = {ReadStep::Seek, errno};
     } else {
         out.resize(count);
         long long got = osRead(fd, out.data(), count);
         if (got < 0) {
-            error = errno;
+            result = {ReadStep::Read, errno};
             got = 0;
         }
         out.resize(static_cast<std::size_t>(got));
     }
     osClose(fd);
-    return error;
+    return result;
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, int* error) {

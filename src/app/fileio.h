@@ -34,8 +34,18 @@ FileBytes readWholeFile(const std::string& path, std::size_t blockSize = 1000000
 int readBlocks(const std::string& path, std::size_t blockSize, void (*sink)(void*, const char*, std::size_t),
                void* context);
 
-// Reads up to `count` bytes at `offset`. Returns the errno of a failed open or read, 0 otherwise.
-int readAt(const std::string& path, std::uint64_t offset, std::size_t count, std::string& out);
+// Which step of a positioned read failed.
+enum class ReadStep { None, Open, Seek, Read };
+
+// Outcome of a positioned read: the failed step (None when all went well) and its errno.
+struct ReadAtResult {
+    ReadStep failed = ReadStep::None;
+    int error = 0;
+    explicit operator bool() const { return failed == ReadStep::None; }
+};
+
+// Reads up to `count` bytes at `offset` of a regular file into `out`.
+ReadAtResult readAt(const std::string& path, std::uint64_t offset, std::size_t count, std::string& out);
 
 // Writes `bytes` to `path` through a temporary file in the same folder renamed over it when complete.
 // On failure the destination is left as it was and `error` (when given) receives the errno.

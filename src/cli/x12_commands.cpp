@@ -27,7 +27,7 @@ void badArguments(const char* command, const char* message) {
 bool unreadable(const std::string& file) {
     if (!isRegularFile(file)) return true;
     std::string probe;
-    return readAt(file, 0, 1, probe) != 0;
+    return !readAt(file, 0, 1, probe);
 }
 
 void printStore(const SegmentStore& s, std::FILE* out) {

@@ -25,12 +25,12 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 // there or cannot be opened or read.
 bool readHead(Platform& port, const std::string& file, std::size_t count, std::string& head) {
     if (!isRegularFile(file)) return false;
-    int error = readAt(file, 0, count, head);
-    if (error == 0) return true;
-    if (head.empty() && error != EIO)
-        showFileError(port, "<ERROR> ISA Check FC-Open #" + errorCode2(error));
+    ReadAtResult read = readAt(file, 0, count, head);
+    if (read) return true;
+    if (read.failed == ReadStep::Open)
+        showFileError(port, "<ERROR> ISA Check FC-Open #" + errorCode2(read.error));
     else
-        showFileError(port, " <ERROR> ISA Check FC-Read #" + errorCode2(error));
+        showFileError(port, " <ERROR> ISA Check FC-Read #" + errorCode2(read.error));
     return false;
 }
 
@@ -248,11 +248,19 @@ char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t
     if (which < 1 || which > 3) return ' ';
     if (fileSize(file) <= at) return ' ';
     std::string byte;
-    int error = readAt(file, at, 1, byte);
-    if (error != 0) {
-        showFileError(port, byte.empty() && error != EIO ? "Cfile <ERROR> FC-Open #" + errorCode2(error) + " " + file
-                                                          : "Cfile <ERROR> FC-Fread #" + errorCode2(error));
-        return ' ';
+    ReadAtResult read = readAt(file, at, 1, byte);
+    switch (read.failed) {
+        case ReadStep::None:
+            break;
+        case ReadStep::Open:
+            showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(read.error) + " " + file);
+            return ' ';
+        case ReadStep::Seek:
+            showFileError(port, "Cfile <ERROR> FC-Fseek Loop #" + errorCode2(read.error));
+            return ' ';
+        case ReadStep::Read:
+            showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(read.error));
+            return ' ';
     }
     return byte.empty() ? ' ' : byte[0];
 }

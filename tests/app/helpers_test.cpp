@@ -44,9 +44,15 @@ TEST(ListBrowse, MovesWithinTheList) {
         browse.goTo(c.start);
         long long moved = 0;
         switch (c.op) {
-            case Top: browse.top(); break;
-            case Bottom: browse.bottom(); break;
-            case Skip: moved = browse.skip(c.k); break;
+            case Top:
+                browse.top();
+                break;
+            case Bottom:
+                browse.bottom();
+                break;
+            case Skip:
+                moved = browse.skip(c.k);
+                break;
         }
         EXPECT_EQ(browse.position(), c.expected);
         EXPECT_EQ(moved, c.moved);

@@ -29,8 +29,9 @@ TEST(IniFile, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
 
 TEST(IniFile, ReadsNamesWithoutRegardToCaseAndTrimsValues) {
     TempDir dir;
-    std::string file = dir.write("f.ini", "; comment\r\n[Folders]\r\n  DataDir =  /srv/claims  \r\nnoequals\r\n"
-                                          "[Other]\r\nDataDir=elsewhere\r\n");
+    std::string file = dir.write("f.ini",
+                                 "; comment\r\n[Folders]\r\n  DataDir =  /srv/claims  \r\nnoequals\r\n"
+                                 "[Other]\r\nDataDir=elsewhere\r\n");
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
@@ -50,8 +51,7 @@ TEST(IniFile, ReadsNamesWithoutRegardToCaseAndTrimsValues) {
 
 TEST(IniFile, WritesKeepEveryOtherLine) {
     TempDir dir;
-    std::string file = dir.write("f.ini",
-                                 "; keep me\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+    std::string file = dir.write("f.ini", "; keep me\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
     EXPECT_TRUE(iniWrite(file, "a", "X", "10"));
     EXPECT_TRUE(iniWrite(file, "A", "w", "4"));
     EXPECT_TRUE(iniWrite(file, "C", "v", "5"));

@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 
 // A folder holding the recent-list file and a few X12 files to record.
 class RecentLists : public ::testing::Test {
-protected:
+  protected:
     std::string listFile() const { return recentListPath(kProductCode, dir.path().string()); }
     std::string key(std::string_view section, int k) const { return iniRead(listFile(), section, std::to_string(k)); }
     // An existing file named `name` (X12VIEWMRUW records only files that exist).
@@ -124,7 +124,9 @@ TEST_F(RecentLists, LoadListKeepsGapsAndDisplayReadsByIndex) {
     EXPECT_EQ(items[1].path, "/c");
 
     Lines opened;
-    EXPECT_EQ(X12RUNMRU(kProductCode, 3, [&](const std::string& p) { opened.push_back(p); }, home()), "/c");
+    EXPECT_EQ(X12RUNMRU(
+                  kProductCode, 3, [&](const std::string& p) { opened.push_back(p); }, home()),
+              "/c");
     EXPECT_EQ(opened, Lines{"/c"});
     EXPECT_TRUE(X12LOADMRU(kProductCode, folder("empty")).empty());
 }

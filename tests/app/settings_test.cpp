@@ -29,7 +29,10 @@ TEST(LineLoader, SplitsLinesAtCrLfAndByte26) {
         {"CR LF", "A\r\nB\r\n", {"A", "B"}},
         {"LF CR reads like CR LF", "A\n\rB\n\r", {"A", "B"}},
         {"LF only", "A\nB\n", {"A", "B"}},
-        {"byte 26 ends a line", "A\x1a" "B", {"A", "B"}},
+        {"byte 26 ends a line",
+         "A\x1a"
+         "B",
+         {"A", "B"}},
         {"two line ends in a row are one", "A\n\nB", {"A", "B"}},
         {"a third starts an empty line", "A\r\r\rB", {"A", "", "B"}},
         {"blank line in a CR LF file", "A\r\n\r\nB\r\n", {"A", "", "B"}},
@@ -55,11 +58,10 @@ TEST(LineLoader, DropsControlCharactersAndReportsEach) {
     std::string file = dir.write("tab.ini", "A\tB\r\nC\x01\r\n");
     LoadedLines got = line_loader(file, 1);
     EXPECT_EQ(got.records, (Lines{"AB", "C"}));
-    EXPECT_EQ(got.errors,
-              "Cfile <ERROR> FC-Fread Control Character # 9\r\nPosition : 2\r\nFile : " + file +
-                  "\r\n6 Control : 1\r\n"
-                  "Cfile <ERROR> FC-Fread Control Character # 1\r\nPosition : 7\r\nFile : " + file +
-                  "\r\n6 Control : 1");
+    EXPECT_EQ(got.errors, "Cfile <ERROR> FC-Fread Control Character # 9\r\nPosition : 2\r\nFile : " + file +
+                              "\r\n6 Control : 1\r\n"
+                              "Cfile <ERROR> FC-Fread Control Character # 1\r\nPosition : 7\r\nFile : " +
+                              file + "\r\n6 Control : 1");
 }
 
 TEST(LineLoader, MissingFileGivesNothingAndFolderIsAnOpenError) {
@@ -164,16 +166,24 @@ TEST(ViewerSettings, SingleValuesAndDefaults) {
     const ViewerCase cases[] = {
         {"missing file: mask default", "", 1, true, "*.*", {}},
         {"missing file: EIN default", "", 116, true, "", {}},
-        {"lower-case key and value give the value upper-cased", "[X12VIEWER]\r\nsetextension=*.x12\r\n", 1, false,
-         "*.X12", {}},
+        {"lower-case key and value give the value upper-cased",
+         "[X12VIEWER]\r\nsetextension=*.x12\r\n",
+         1,
+         false,
+         "*.X12",
+         {}},
         {"key outside its section is ignored", "SETEXTENSION=*.X12\r\n[X12VIEWER]\r\n", 1, false, "*.*", {}},
         {"key in another section is ignored", "[X12837VIEWER]\r\nSETEXTENSION=*.X12\r\n", 1, false, "*.*", {}},
         {"first matching line wins", "[X12VIEWER]\r\nSETEXTENSION=*.A\r\nSETEXTENSION=*.B\r\n", 1, false, "*.A", {}},
         {"empty mask counts as not set", "[X12VIEWER]\r\nSETEXTENSION=\r\n", 1, false, "*.*", {}},
         {"COMMAND=0 closes the section", "[X12VIEWER]\r\nCOMMAND=0\r\nSETEXTENSION=*.X12\r\n", 1, false, "*.*", {}},
         {"tab inside a line is dropped", "[X12VIEWER]\r\nSETEXT\tENSION=*.X12\r\n", 1, false, "*.X12", {}},
-        {"line cut at 80 characters", "[X12VIEWER]\r\nSETEXTENSION=" + std::string(87, 'M') + "\r\n", 1, false,
-         std::string(67, 'M'), {}},
+        {"line cut at 80 characters",
+         "[X12VIEWER]\r\nSETEXTENSION=" + std::string(87, 'M') + "\r\n",
+         1,
+         false,
+         std::string(67, 'M'),
+         {}},
         {"BOX25EIN under [CMS1500]", "[CMS1500]\r\nBOX25EIN=YES\r\n", 116, false, "YES", {}},
         {"BOX25SSN under [CMS-1500]", "[CMS-1500]\r\nBOX25EIN=NO\r\nbox25ssn=y\r\n", 117, false, "Y", {}},
         {"empty BOX25EIN is the empty text", "[CMS1500]\r\nBOX25EIN=\r\nBOX25EIN=X\r\n", 116, false, "", {}},
@@ -191,7 +201,10 @@ TEST(ViewerSettings, FieldLists) {
         {"listing second values", listing, 103, false, "", {"B", "D"}},
         {"listing lines are not viewer lines", listing, 100, false, "", {""}},
         {"COMMAND=0 ignores later lines until the next section line",
-         "[X12837VIEWER]\r\nFIELD=A,B\r\nCOMMAND=0\r\nFIELD=C,D\r\n[X12837VIEWER]\r\nFIELD=E,F\r\n", 100, false, "",
+         "[X12837VIEWER]\r\nFIELD=A,B\r\nCOMMAND=0\r\nFIELD=C,D\r\n[X12837VIEWER]\r\nFIELD=E,F\r\n",
+         100,
+         false,
+         "",
          {"A", "E"}},
         {"screen takes FIELD and TITLE lines", screen, 106, false, "", {"F3", "T3"}},
         {"screen fourth values", screen, 107, false, "", {"F4", "T4"}},
@@ -199,8 +212,11 @@ TEST(ViewerSettings, FieldLists) {
         {"empty values add nothing", "[X12837VIEWER]\r\nFIELD=,B\r\nFIELD=C\r\n", 101, false, "", {"B"}},
         {"blanks around values are trimmed", "[X12837VIEWER]\r\nFIELD=A , B\r\n", 101, false, "", {"B"}},
         {"check sections are skipped",
-         "[X12837VIEWER]\r\nFIELD=A,B\r\n[X12837CHECK]\r\nFIELD=X,Y\r\n[X12837CHECKTABLE]\r\nFIELD=Z,W\r\n", 100,
-         false, "", {"A"}},
+         "[X12837VIEWER]\r\nFIELD=A,B\r\n[X12837CHECK]\r\nFIELD=X,Y\r\n[X12837CHECKTABLE]\r\nFIELD=Z,W\r\n",
+         100,
+         false,
+         "",
+         {"A"}},
     };
     for (const auto& c : cases) checkViewer(c);
 }
@@ -228,12 +244,10 @@ TEST(FormSettings, KeysAndSections) {
         {"TOPOFFSET=0 writes Z", "[CMS1500]\r\nTOPOFFSET=0\r\n", "", withLetter(kFormDefaults, 30, 'Z')},
         {"SETPOS= takes any value", "[CMS1500]\r\nSETPOS=12,40\r\n", "", withLetter(kFormDefaults, 24, 'D')},
         {"SETTOS= takes any value", "[CMS1500]\r\nSETTOS=\r\n", "", withLetter(kFormDefaults, 27, 'C')},
-        {"later lines override", "[CMS1500]\r\nBOX9=OFF\r\nBOX9=YESALWAYS\r\n", "",
-         withLetter(kFormDefaults, 7, 'C')},
+        {"later lines override", "[CMS1500]\r\nBOX9=OFF\r\nBOX9=YESALWAYS\r\n", "", withLetter(kFormDefaults, 7, 'C')},
         {"key needs its exact value", "[CMS1500]\r\nBOX9=OFFX\r\nBOX9 = OFF\r\n", "", kFormDefaults},
         {"lines outside the form section are ignored", "BOX9=OFF\r\n[CMS1500]\r\n", "", kFormDefaults},
-        {"identifier equal to the system's", "[CMS1500-abc]\r\nBOX9=OFF\r\n", "ABC",
-         withLetter(kFormDefaults, 7, 'B')},
+        {"identifier equal to the system's", "[CMS1500-abc]\r\nBOX9=OFF\r\n", "ABC", withLetter(kFormDefaults, 7, 'B')},
         {"identifier of another system", "[CMS1500-XYZ]\r\nBOX9=OFF\r\n", "ABC", kFormDefaults},
         {"another system's section ends the form section", "[CMS1500]\r\nBOX9=OFF\r\n[CMS1500-XYZ]\r\nBOX1=OFF\r\n",
          "ABC", withLetter(kFormDefaults, 7, 'B')},
@@ -297,10 +311,11 @@ TEST(SettingsReaders, SurviveBadFilesAndWriteNothing) {
         {"empty file", ""},
         {"control characters only", std::string("\x00\x01\x02\x1b\x7f\t\v\f", 8)},
         {"10,000-character lines", "[X12VIEWER]\r\n" + std::string(10000, 'S') + "\r\n[CMS1500]\r\nFONT=" +
-                                        std::string(10000, 'A') + "\r\nBOX9=" + std::string(10000, ' ')},
+                                       std::string(10000, 'A') + "\r\nBOX9=" + std::string(10000, ' ')},
         {"no line ends", "[X12837VIEWER]FIELD=A,B[CMS1500]BOX9=OFF" + std::string(20000, 'Z')},
         {"only line ends", std::string(5000, '\r') + std::string(5000, '\x1a')},
-        {"binary", [] {
+        {"binary",
+         [] {
              std::string b;
              for (int i = 0; i < 4096; ++i) b += static_cast<char>((i * 7919) & 0xff);
              return b;

@@ -64,7 +64,9 @@ TEST(Corpus, EveryFileLoadsAsTheOracleDoes) {
         std::size_t sets = CTL39400AA(s, "ST");
         for (std::size_t k = 1; k <= std::min<std::size_t>(sets, 3); ++k) {
             SegmentStore cut = CTL39424A(s, k);
-            if (cut.size() >= 3) EXPECT_EQ(CTL39400AB(cut, 1, 1, "ST"), CTL39400AB(s, k, 1, "ST"));
+            if (cut.size() >= 3) {
+                EXPECT_EQ(CTL39400AB(cut, 1, 1, "ST"), CTL39400AB(s, k, 1, "ST"));
+            }
         }
         SegmentStore merged = CTL39400AH(s, sets);
         EXPECT_LE(merged.size(), s.size());
