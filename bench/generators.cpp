@@ -307,7 +307,7 @@ void writePersonName(SegmentWriter& w, std::string_view entity, const Person& p)
     w.el("MI").el(p.id).end();
 }
 
-// The interchange and group headers shared by both kinds. `isaTime` and the ids come from the caller's PRNG.
+// The envelope values shared by the interchange and group headers and trailers of both kinds.
 struct Envelope {
     Date date;
     int hour, minute;
@@ -331,8 +331,9 @@ Envelope randomEnvelope(Prng& rng, const char* sender, const char* receiver) {
 // ISA (always 106 bytes with its terminator: the delimiters sit at fixed offsets) and GS.
 void writeHeaders(SegmentWriter& w, const Envelope& e, const char* functionalId, const char* version) {
     char isa[128];
-    int n = std::snprintf(isa, sizeof isa, "ISA*00*%-10s*00*%-10s*ZZ*%-15s*ZZ*%-15s*%02d%02d%02d*%02d%02d*^*00501*%09llu*0*P*:",
-                          "", "", e.sender.c_str(), e.receiver.c_str(), e.date.y % 100, e.date.m, e.date.d, e.hour,
+    int n = std::snprintf(isa, sizeof isa,
+                          "ISA*00*%-10s*00*%-10s*ZZ*%-15s*ZZ*%-15s*%02d%02d%02d*%02d%02d*^*00501*%09llu*0*P*:", "", "",
+                          e.sender.c_str(), e.receiver.c_str(), e.date.y % 100, e.date.m, e.date.d, e.hour,
                           e.minute, static_cast<unsigned long long>(e.interchangeNo));
     if (n != 105) std::abort();  // the ids are chosen to fit their fixed widths; anything else is a bug here
     w.whole(std::string_view(isa, 105));
