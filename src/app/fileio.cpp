@@ -132,6 +132,38 @@ FileBytes readWholeFile(const std::string& path, std::size_t blockSize) {
     return result;
 }
 
+FileBuffer readWholeFileBuffer(const std::string& path, std::size_t blockSize) {
+    FileBuffer result;
+    if (!isRegularFile(path)) return result;
+    result.found = true;
+    std::uint64_t size = fileSize(path);
+    int fd = openRegular(path);
+    if (fd < 0) {
+        result.openError = errno;
+        return result;
+    }
+    result.bytes = TextBuffer(static_cast<std::size_t>(size));
+    if (!result.bytes.ok()) {
+        result.readError = ENOMEM;
+        osClose(fd);
+        return result;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t want = std::min<std::uint64_t>(blockSize, size - done);
+        long long got = osRead(fd, result.bytes.data() + done, want);
+        if (got < 0) {
+            result.readError = errno;
+            break;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    result.bytes.truncate(done);
+    osClose(fd);
+    return result;
+}
+
 int readBlocks(const std::string& path, std::size_t blockSize, void (*sink)(void*, const char*, std::size_t),
                void* context) {
     // A small file needs no block-sized buffer.

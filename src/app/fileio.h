@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/large_memory.h"
+
 namespace edi {
 
 // The operating system's error number as the system prints it: two characters, right-aligned, "**" above 99.
@@ -28,6 +30,18 @@ struct FileBytes {
 
 // Reads the whole regular file at `path` in blocks of `blockSize` bytes. A missing file gives found == false.
 FileBytes readWholeFile(const std::string& path, std::size_t blockSize = 1000000);
+
+// A whole-file read into a TextBuffer (no copy, no zero-fill of a buffer the read overwrites anyway).
+struct FileBuffer {
+    TextBuffer bytes;
+    bool found = false;
+    int openError = 0;
+    int readError = 0;
+};
+
+// Reads the whole regular file at `path` in blocks of `blockSize` bytes. A missing file gives found == false;
+// a file too large for memory gives readError ENOMEM.
+FileBuffer readWholeFileBuffer(const std::string& path, std::size_t blockSize = 1000000);
 
 // Calls `sink(block, size)` for consecutive blocks of the file. Returns the errno of a failed open or read, 0 when
 // the whole file was delivered. A missing file delivers nothing and returns ENOENT.

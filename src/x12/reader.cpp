@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -34,35 +35,48 @@ bool readHead(Platform& port, const std::string& file, std::size_t count, std::s
     return false;
 }
 
-// A list of text patterns tested in a fixed order, with the candidates for each first byte kept apart so that a
-// test costs at most the length of the patterns that share the text's first byte.
+// A list of short text patterns (at most eight bytes) tested in a fixed order. Candidates are kept apart by their
+// first byte, and a pattern is compared as one masked 8-byte word, so a test costs a few instructions per candidate
+// whatever the length of the text. The text must be followed by at least eight readable bytes (TextBuffer pads).
 template <typename Payload>
 class PrefixTable {
 public:
     struct Entry {
-        std::string pattern;
-        Payload payload;
+        std::uint64_t word;
+        std::uint64_t mask;
+        std::uint8_t length;
         int order;
+        Payload payload;
+        std::string_view pattern() const { return {reinterpret_cast<const char*>(&word), length}; }
     };
-    void add(std::string pattern, Payload payload) {
-        int order = static_cast<int>(count_++);
-        buckets_[static_cast<unsigned char>(pattern[0])].push_back({std::move(pattern), payload, order});
+    void add(std::string_view pattern, Payload payload) {
+        Entry e{0, 0, static_cast<std::uint8_t>(pattern.size()), static_cast<int>(count_++), payload};
+        unsigned char ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        std::memcpy(&e.word, pattern.data(), pattern.size());
+        std::memcpy(&e.mask, ones, pattern.size());
+        buckets_[static_cast<unsigned char>(pattern[0])].push_back(e);
     }
-    // The entries whose pattern `text` begins with, in table order.
+    // Calls fn(entry) for each entry whose pattern `text` begins with, in table order.
     template <typename Fn>
-    void forEachMatch(std::string_view text, Fn&& fn) const {
-        if (text.empty()) return;
-        for (const Entry& e : buckets_[static_cast<unsigned char>(text[0])])
-            if (text.size() >= e.pattern.size() && std::memcmp(text.data(), e.pattern.data(), e.pattern.size()) == 0)
-                fn(e);
+    void forEachMatch(const char* text, std::size_t size, Fn&& fn) const {
+        if (size == 0) return;
+        const auto& bucket = buckets_[static_cast<unsigned char>(text[0])];
+        if (bucket.empty()) return;
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        for (const Entry& e : bucket)
+            if (e.length <= size && (word & e.mask) == e.word) fn(e);
     }
     // The first entry in table order whose pattern `text` begins with; nullptr when none.
-    const Entry* firstMatch(std::string_view text) const {
-        const Entry* found = nullptr;
-        forEachMatch(text, [&](const Entry& e) {
-            if (!found) found = &e;
-        });
-        return found;
+    const Entry* firstMatch(const char* text, std::size_t size) const {
+        if (size == 0) return nullptr;
+        const auto& bucket = buckets_[static_cast<unsigned char>(text[0])];
+        if (bucket.empty()) return nullptr;
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        for (const Entry& e : bucket)
+            if (e.length <= size && (word & e.mask) == e.word) return &e;
+        return nullptr;
     }
 
 private:
@@ -128,28 +142,26 @@ struct ScanState {
     std::uint8_t hyphens = 0;
 };
 
-// Applies the loop rules to row r whose accumulated text (leading white space removed) grew to `text`, with the
+// Applies the loop rules to row r whose accumulated text grew to `text` (leading white space is skipped), with the
 // result the rules give when they are applied after every character. As the text grows, the first matching rule
 // can only move to an earlier rule, and each rule gives the same result when applied again; so applying, in order
 // of pattern length, each matching rule that comes before every shorter match gives the identical result.
-void applyLoopRules(const PrefixTable<LoopRule>& table, SegmentStore& store, std::size_t r, std::string_view text,
-                    ScanState& st) {
+void applyLoopRules(const PrefixTable<LoopRule>& table, SegmentStore& store, std::size_t r, const char* text,
+                    std::size_t size, ScanState& st) {
     std::size_t b = 0;
-    while (b < text.size() && isLeadingSpace(text[b])) ++b;
-    text.remove_prefix(b);
+    while (b < size && isLeadingSpace(text[b])) ++b;
     const PrefixTable<LoopRule>::Entry* matches[8];
     int n = 0;
-    table.forEachMatch(text, [&](const PrefixTable<LoopRule>::Entry& e) {
+    table.forEachMatch(text + b, size - b, [&](const PrefixTable<LoopRule>::Entry& e) {
         if (n < 8) matches[n++] = &e;
     });
     if (n == 0) return;
     // Order by pattern length (then table order); at most a handful of matches, so a plain insertion sort.
     for (int i = 1; i < n; ++i) {
         for (int j = i; j > 0; --j) {
-            auto* a = matches[j - 1];
-            auto* b = matches[j];
-            bool later = a->pattern.size() != b->pattern.size() ? a->pattern.size() > b->pattern.size()
-                                                                 : a->order > b->order;
+            auto* x = matches[j - 1];
+            auto* y = matches[j];
+            bool later = x->length != y->length ? x->length > y->length : x->order > y->order;
             if (!later) break;
             std::swap(matches[j - 1], matches[j]);
         }
@@ -178,6 +190,56 @@ void applyLoopRules(const PrefixTable<LoopRule>& table, SegmentStore& store, std
                 break;
         }
     }
+}
+
+// Byte searches over a TextBuffer, eight bytes at a time. Segments are short (tens of bytes), where a library call
+// per segment costs more than the search itself. Reading up to seven bytes past `end` is safe: a TextBuffer is
+// followed by eight padding bytes.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+inline std::uint64_t zeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+inline std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Index of the lowest flagged byte of a mask from zeroBytes (the first in memory on a little-endian machine).
+inline unsigned firstFlagged(std::uint64_t mask) {
+    if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+    else return static_cast<unsigned>(std::countl_zero(mask)) / 8;
+}
+
+// The first position in [p, end) holding `a`; `end` when none.
+const char* findByte(const char* p, const char* end, char a) {
+    const std::uint64_t pa = kOnes * static_cast<unsigned char>(a);
+    while (p < end) {
+        std::uint64_t hit = zeroBytes(load8(p) ^ pa);
+        if (hit) {
+            const char* at = p + firstFlagged(hit);
+            return at < end ? at : end;
+        }
+        p += 8;
+    }
+    return end;
+}
+
+// The first position in [p, end) holding `a` or `b`; `end` when none.
+const char* findEither(const char* p, const char* end, char a, char b) {
+    const std::uint64_t pa = kOnes * static_cast<unsigned char>(a);
+    const std::uint64_t pb = kOnes * static_cast<unsigned char>(b);
+    while (p < end) {
+        std::uint64_t w = load8(p);
+        std::uint64_t hit = zeroBytes(w ^ pa) | zeroBytes(w ^ pb);
+        if (hit) {
+            const char* at = p + firstFlagged(hit);
+            return at < end ? at : end;
+        }
+        p += 8;
+    }
+    return end;
 }
 
 std::string_view trimmedId(std::string_view text) {
@@ -324,21 +386,20 @@ void CTL39400D(SegmentStore& store, std::size_t n) {
     store.setPreparedNotes(true);
 }
 
-void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Delims delims, std::string_view firstLoop,
+void loadBytes(TextBuffer bytes, SegmentStore& store, std::size_t capacity, Delims delims, std::string_view firstLoop,
                std::uint64_t startOffset, void (*progress)(void*, std::uint64_t), void* context) {
     // Commas never reach the store: they become blanks before any other test, so a comma can be neither a
     // separator nor a terminator.
-    for (char* p = bytes.data() + std::min<std::uint64_t>(startOffset, bytes.size()); ; ++p) {
-        p = static_cast<char*>(std::memchr(p, ',', bytes.data() + bytes.size() - p));
-        if (!p) break;
-        *p = ' ';
+    {
+        char* p = bytes.data() + std::min<std::uint64_t>(startOffset, bytes.size());
+        char* end = bytes.data() + bytes.size();
+        while ((p = static_cast<char*>(std::memchr(p, ',', end - p))) != nullptr) *p++ = ' ';
     }
-    auto text = std::make_shared<const std::string>(std::move(bytes));
+    auto text = std::make_shared<const TextBuffer>(std::move(bytes));
     store.reset(text, capacity, delims);
-    const std::string& buf = *text;
     const char E = delims.elem, T = delims.term;
-    const std::size_t L = buf.size();
-    const char* base = buf.data();
+    const std::size_t L = text->size();
+    const char* base = text->data();
     auto rules = loopTable(store, E, firstLoop);
     const auto& levels = levelTable();
     ScanState st;
@@ -352,8 +413,7 @@ void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Del
     while (r <= capacity) {
         std::size_t q;
         if (!hasId) {
-            q = pos;
-            while (q < L && base[q] != E && base[q] != T) ++q;
+            q = findEither(base + pos, base + L, E, T) - base;
             if (q == L) {
                 partial = true;
                 break;
@@ -364,7 +424,7 @@ void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Del
                 row.textOff = segStart;
                 row.sepOff = static_cast<std::uint32_t>(q - segStart);
                 std::string_view id = trimmedId(std::string_view(base + segStart, q - segStart));
-                if (const auto* m = levels.firstMatch(id)) {
+                if (const auto* m = levels.firstMatch(id.data(), id.size())) {
                     if (m->payload == kInherit) {
                         row.level = st.currentLevel;
                     } else {
@@ -372,26 +432,27 @@ void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Del
                         st.currentLevel = m->payload;
                     }
                 }
+                SegKind kind = segKindOf(id);
+                row.kind = static_cast<std::uint8_t>(kind);
                 // HL and CLP rows remember where the segment begins in the file (1-based).
-                if (id == "HL") row.segPos = static_cast<std::int64_t>(q + 1) - 2;
-                if (id == "CLP") row.segPos = static_cast<std::int64_t>(q + 1) - 3;
+                if (kind == SegKind::HL) row.segPos = static_cast<std::int64_t>(q + 1) - 2;
+                if (kind == SegKind::CLP) row.segPos = static_cast<std::int64_t>(q + 1) - 3;
                 pos = q + 1;
                 if (progress) progress(context, q + 1);
                 continue;
             }
         } else {
-            const void* hit = std::memchr(base + pos, T, L - pos);
-            if (!hit) {
+            q = findByte(base + pos, base + L, T) - base;
+            if (q == L) {
                 partial = true;
                 break;
             }
-            q = static_cast<const char*>(hit) - base;
         }
         auto& row = store.rowRef(r);
         row.textOff = segStart;
         row.textLen = static_cast<std::uint32_t>(q - segStart);
         row.flags |= SegmentStore::kHasText;
-        applyLoopRules(rules, store, r, std::string_view(base + segStart, q - segStart), st);
+        applyLoopRules(rules, store, r, base + segStart, q - segStart, st);
         if (progress) progress(context, q + 1);
         ++r;
         segStart = pos = q + 1;
@@ -399,7 +460,7 @@ void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Del
     }
     if (partial) {
         // Text after the last terminator belongs to no complete segment; the rules still saw it grow.
-        if (segStart < L) applyLoopRules(rules, store, r, std::string_view(base + segStart, L - segStart), st);
+        if (segStart < L) applyLoopRules(rules, store, r, base + segStart, L - segStart, st);
         if (progress && L > 0) progress(context, L);
     }
     numberItems(store);
@@ -410,41 +471,60 @@ void numberItems(SegmentStore& store) {
     if (n == 0) return;
     std::int64_t P = 0, S = 0;
     for (std::size_t r = 1; r < n; ++r) {
-        if (store.segId(r) != "HL") continue;
+        if (store.kind(r) != SegKind::HL) continue;
         std::string_view hl03 = store.element(r, 3);
         P += hl03 == "20";
         S += hl03 == "22";
     }
-    std::string type;
+    enum class SetType { Other, Claim, Subscriber, Payment, Ack997, Ack999, Message } type = SetType::Other;
     std::int64_t a = 0, f = 0, i = 0, p = 0;
     for (std::size_t r = 1; r < n; ++r) {
-        std::string_view id = store.segId(r);
-        if (id == "ISA") {
-            type.clear();
-            a = 0;
-            i = 0;
-        } else if (id == "ST") {
-            a = 0;
-            type = store.element(r, 1);
-        }
+        SegKind kind = store.kind(r);
         bool starts = false;
-        if (id == "HL") {
-            std::string_view hl03 = store.element(r, 3);
-            if (type == "837") {
-                if (hl03 == "20") ++p;
-                starts = (P > 1 && P != S && hl03 == "22") || (P == 1 && hl03 == "22") ||
-                         (P > 1 && P == S && hl03 == "20");
-            } else if ((type == "270" || type == "271" || type == "277") && hl03 == "22") {
-                starts = true;
+        switch (kind) {
+            case SegKind::ISA:
+                type = SetType::Other;
+                a = 0;
+                i = 0;
+                break;
+            case SegKind::ST: {
+                a = 0;
+                std::string_view st01 = store.element(r, 1);
+                type = st01 == "837"                                         ? SetType::Claim
+                       : (st01 == "270" || st01 == "271" || st01 == "277") ? SetType::Subscriber
+                       : st01 == "835"                                       ? SetType::Payment
+                       : st01 == "997"                                       ? SetType::Ack997
+                       : st01 == "999"                                       ? SetType::Ack999
+                       : st01 == "864"                                       ? SetType::Message
+                                                                             : SetType::Other;
+                break;
             }
-        } else if (id == "CLP") {
-            starts = type == "835";
-        } else if (id == "AK3" || id == "AK4") {
-            starts = type == "997";
-        } else if (id == "IK3" || id == "IK4") {
-            starts = type == "999";
-        } else if (id == "MSG") {
-            starts = type == "864";
+            case SegKind::HL:
+                if (type == SetType::Claim) {
+                    std::string_view hl03 = store.element(r, 3);
+                    if (hl03 == "20") ++p;
+                    starts = (P > 1 && P != S && hl03 == "22") || (P == 1 && hl03 == "22") ||
+                             (P > 1 && P == S && hl03 == "20");
+                } else if (type == SetType::Subscriber) {
+                    starts = store.element(r, 3) == "22";
+                }
+                break;
+            case SegKind::CLP:
+                starts = type == SetType::Payment;
+                break;
+            case SegKind::AK3:
+            case SegKind::AK4:
+                starts = type == SetType::Ack997;
+                break;
+            case SegKind::IK3:
+            case SegKind::IK4:
+                starts = type == SetType::Ack999;
+                break;
+            case SegKind::MSG:
+                starts = type == SetType::Message;
+                break;
+            default:
+                break;
         }
         if (starts) {
             ++a;
@@ -466,7 +546,7 @@ void numberItems(SegmentStore& store) {
 namespace {
 
 // The loader's body once the file's bytes are in hand (or known to be missing).
-void loadWithMeter(Platform& port, const std::string& file, FileBytes fb, SegmentStore& store, std::size_t capacity,
+void loadWithMeter(Platform& port, const std::string& file, FileBuffer fb, SegmentStore& store, std::size_t capacity,
                    Delims delims, const std::vector<std::string>& loops, std::uint64_t startOffset) {
     ProgressMeter meter(port, "Loading File " + file, kLoadTitle, fb.bytes.size());
     if (!fb.found) {
@@ -487,7 +567,7 @@ void loadWithMeter(Platform& port, const std::string& file, FileBytes fb, Segmen
 void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
                char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset) {
     Delims d{terminator, elemSep, subSep};
-    loadWithMeter(port, file, readWholeFile(file), store, capacity, d, loops, startOffset);
+    loadWithMeter(port, file, readWholeFileBuffer(file), store, capacity, d, loops, startOffset);
 }
 
 SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
@@ -510,19 +590,17 @@ SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator,
 
 SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaOffset) {
     Delims d = readDelims(port, file, isaOffset);
-    FileBytes fb = readWholeFile(file);
+    FileBuffer fb = readWholeFileBuffer(file);
     // The terminator count of the calling order, taken from the same read.
     std::uint64_t count = 0;
     if (fb.found) {
         const char* p = fb.bytes.data() + std::min<std::uint64_t>(isaOffset, fb.bytes.size());
         const char* end = fb.bytes.data() + fb.bytes.size();
-        while ((p = static_cast<const char*>(std::memchr(p, d.term, end - p))) != nullptr) {
-            ++count;
-            ++p;
-        }
+        count = static_cast<std::uint64_t>(std::count(p, end, d.term));
     }
+    // The loader initialises every field of every row, so the rows are made once, by the loader, rather than
+    // prepared first and initialised again.
     SegmentStore store;
-    CTL39400D(store, count);
     loadWithMeter(port, file, std::move(fb), store, count, d, CTL39400AC(), isaOffset);
     return store;
 }

@@ -41,7 +41,7 @@ void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std
 
 // Fills `store` (already made `capacity` rows long) from the bytes of a file already in memory. `bytes` becomes
 // the store's shared text (commas in it are replaced by blanks). `progress`, when given, is told each scan position reached.
-void loadBytes(std::string bytes, SegmentStore& store, std::size_t capacity, Delims delims, std::string_view firstLoop,
+void loadBytes(TextBuffer bytes, SegmentStore& store, std::size_t capacity, Delims delims, std::string_view firstLoop,
                std::uint64_t startOffset, void (*progress)(void*, std::uint64_t) = nullptr, void* context = nullptr);
 
 // The numbering pass over rows 1 to n - 1: set_item, file_item, ichg_item and provider_no.

@@ -12,9 +12,22 @@ const std::vector<std::string> kPreparedElemNote(6);
 bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
+SegKind segKindOf(std::string_view id) {
+    static constexpr std::pair<std::string_view, SegKind> kinds[] = {
+        {"ISA", SegKind::ISA}, {"GS", SegKind::GS},   {"ST", SegKind::ST},   {"SE", SegKind::SE},
+        {"GE", SegKind::GE},   {"IEA", SegKind::IEA}, {"HL", SegKind::HL},   {"CLP", SegKind::CLP},
+        {"NM1", SegKind::NM1}, {"AK3", SegKind::AK3}, {"AK4", SegKind::AK4}, {"IK3", SegKind::IK3},
+        {"IK4", SegKind::IK4}, {"MSG", SegKind::MSG},
+    };
+    if (id.size() < 2 || id.size() > 3) return SegKind::Other;
+    for (const auto& [name, kind] : kinds)
+        if (name == id) return kind;
+    return SegKind::Other;
+}
+
 std::string numberText(std::int64_t v) { return v == kEmpty ? std::string() : std::to_string(v); }
 
-SegmentStore::SegmentStore(std::shared_ptr<const std::string> text, std::size_t rows, Delims delims)
+SegmentStore::SegmentStore(std::shared_ptr<const TextBuffer> text, std::size_t rows, Delims delims)
     : text_(std::move(text)), rows_(rows), delims_(delims) {}
 
 void SegmentStore::resize(std::size_t rows) {
@@ -26,7 +39,7 @@ void SegmentStore::resize(std::size_t rows) {
     preparedNotes_ = false;
 }
 
-void SegmentStore::reset(std::shared_ptr<const std::string> text, std::size_t rows, Delims delims) {
+void SegmentStore::reset(std::shared_ptr<const TextBuffer> text, std::size_t rows, Delims delims) {
     text_ = std::move(text);
     delims_ = delims;
     hasDelims_ = true;
@@ -46,7 +59,7 @@ std::string_view SegmentStore::segId(std::size_t r) const {
     const Row& x = row(r);
     if (x.sepOff == kNoSep) return {};
     std::string_view full = (x.flags & kOwnText) ? std::string_view(own_[x.textOff])
-                                                 : std::string_view(*text_).substr(x.textOff);
+                                                 : text_->view().substr(x.textOff);
     std::string_view id = full.substr(0, x.sepOff);
     std::size_t b = 0;
     while (b < id.size() && isLeadingSpace(id[b])) ++b;
@@ -59,7 +72,7 @@ std::string_view SegmentStore::segText(std::size_t r) const {
     const Row& x = row(r);
     if (!(x.flags & kHasText)) return {};
     if (x.flags & kOwnText) return own_[x.textOff];
-    return std::string_view(*text_).substr(x.textOff, x.textLen);
+    return text_->view().substr(x.textOff, x.textLen);
 }
 
 std::int64_t SegmentStore::num(std::size_t r, NumField f) const {
@@ -134,6 +147,7 @@ void SegmentStore::setSegText(std::size_t r, std::string_view text) {
     x.flags = kHasText | kOwnText;
     std::size_t sep = text.find(delims_.elem);
     x.sepOff = sep == std::string_view::npos ? kNoSep : static_cast<std::uint32_t>(sep);
+    x.kind = static_cast<std::uint8_t>(segKindOf(segId(r)));
 }
 
 const std::vector<std::string>& SegmentStore::segNote(std::size_t r) const {
@@ -169,7 +183,7 @@ std::string_view SegmentStore::element(std::size_t r, std::size_t n) const {
 }
 
 std::size_t SegmentStore::memoryBytes() const {
-    std::size_t bytes = sizeof(*this) + (text_ ? text_->capacity() : 0) + rows_.capacity() * sizeof(Row);
+    std::size_t bytes = sizeof(*this) + (text_ ? text_->memoryBytes() : 0) + rows_.capacity() * sizeof(Row);
     for (const auto& l : loops_) bytes += sizeof(l) + l.capacity();
     for (const auto& n : notes_) {
         for (const auto& t : n.seg) bytes += sizeof(t) + t.capacity();

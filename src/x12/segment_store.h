@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/large_memory.h"
+
 namespace edi::x12 {
 
 // The "empty" value of a numeric field (shown as "").
@@ -22,6 +24,12 @@ struct Delims {
     char sub = ' ';   // sub-element separator
 };
 
+// The segment identifiers the numbering and the queries look for, recognised once when a row gets its identifier.
+enum class SegKind : std::uint8_t { Other, ISA, GS, ST, SE, GE, IEA, HL, CLP, NM1, AK3, AK4, IK3, IK4, MSG };
+
+// The kind of an identifier (exact match).
+SegKind segKindOf(std::string_view id);
+
 // The numeric fields of a row, by the name the system uses.
 enum class NumField { Level, SetItem, SegPos, FileItem, IchgItem, ProviderNo };
 
@@ -30,7 +38,7 @@ public:
     SegmentStore() = default;
 
     // A store of `rows` rows sharing `text`, every field empty and every note list {""}.
-    SegmentStore(std::shared_ptr<const std::string> text, std::size_t rows, Delims delims);
+    SegmentStore(std::shared_ptr<const TextBuffer> text, std::size_t rows, Delims delims);
 
     // Number of rows (n).
     std::size_t size() const { return rows_.size(); }
@@ -45,6 +53,9 @@ public:
     // seg_id of row r: the text before the first element separator without leading blanks, tabs, CR and LF and
     // without trailing blanks; "" when the row has no identifier.
     std::string_view segId(std::size_t r) const;
+    // The kind of row r's identifier.
+    SegKind kind(std::size_t r) const { return static_cast<SegKind>(row(r).kind); }
+
     // seg_text of row r: the whole segment as read, without its terminator; "" until the terminator was read.
     std::string_view segText(std::size_t r) const;
     // loop_id of row r.
@@ -91,7 +102,7 @@ public:
     std::size_t memoryBytes() const;
 
     // The shared file text the rows refer to.
-    const std::shared_ptr<const std::string>& text() const { return text_; }
+    const std::shared_ptr<const TextBuffer>& text() const { return text_; }
 
     // --- used by the loader
     struct Row {
@@ -104,6 +115,7 @@ public:
         std::uint32_t note = 0;     // 0: no notes written; else 1 + index into notes_
         std::uint8_t loop = 0;      // index into loops_ (0 is "")
         std::uint8_t flags = 0;     // kHasText, kOwnText
+        std::uint8_t kind = 0;      // SegKind of the identifier
     };
     static constexpr std::uint32_t kNoSep = UINT32_MAX;
     static constexpr std::int32_t kEmpty32 = INT32_MIN;
@@ -117,7 +129,7 @@ public:
     // Drops all rows and makes `rows` fresh ones.
     void resize(std::size_t rows);
     // Makes this store `rows` fresh rows over `text` with `delims`, reusing the row memory already held.
-    void reset(std::shared_ptr<const std::string> text, std::size_t rows, Delims delims);
+    void reset(std::shared_ptr<const TextBuffer> text, std::size_t rows, Delims delims);
     // While set, rows without written notes report the prepared note lists (four and six empty entries).
     void setPreparedNotes(bool on) { preparedNotes_ = on; }
 
@@ -126,8 +138,8 @@ private:
         std::vector<std::string> seg{""};
         std::vector<std::string> elem{""};
     };
-    std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
-    std::vector<Row> rows_;
+    std::shared_ptr<const TextBuffer> text_ = std::make_shared<const TextBuffer>();
+    std::vector<Row, LargeAllocator<Row>> rows_;
     Delims delims_;
     bool hasDelims_ = true;
     bool preparedNotes_ = false;
