@@ -214,7 +214,12 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, int* error
     int fd = -1;
     fs::path temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + "." + std::to_string(rng() % 1000000000ULL) + ".tmp");
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(rng() % 1000000000ULL);
+        name += ".tmp";
+        temp = folder / name;
         fd = osOpenWrite(temp.string(), false);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -126,7 +126,10 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
         }
     }
     if (header == lines_.size()) {
-        lines_.push_back("[" + std::string(section) + "]");
+        std::string sectionLine(1, '[');
+        sectionLine += section;
+        sectionLine += ']';
+        lines_.push_back(std::move(sectionLine));
         lines_.push_back(entry);
         return true;
     }

@@ -88,7 +88,11 @@ std::vector<std::string> recentMenuCaptions(std::string_view productCode, const 
     std::vector<std::string> captions;
     int number = 0;
     for (const auto& file : recentMenuFiles(productCode, folder)) {
-        captions.push_back("&" + std::to_string(++number) + " " + file);
+        std::string caption(1, '&');
+        caption += std::to_string(++number);
+        caption += ' ';
+        caption += file;
+        captions.push_back(std::move(caption));
     }
     return captions;
 }
