@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "app/screen_model.h"
+
 namespace edi {
 
 void ConsolePlatform::writeLine(std::string_view text) {
@@ -29,6 +31,11 @@ void ConsolePlatform::messageLines(const std::vector<std::string>& lines, std::s
 bool ConsolePlatform::askYesNo(std::string_view, std::string_view, bool defaultYes) { return defaultYes; }
 
 void ConsolePlatform::waitMessage(std::string_view text, std::string_view, int) { writeLine(text); }
+
+void ConsolePlatform::runScreen(ScreenModel& screen) {
+    writeLine(screen.title());
+    for (std::size_t i = 1; i <= screen.lineCount(); ++i) writeLine(screen.line(i));
+}
 
 DateTime ConsolePlatform::now() {
     std::time_t t = std::time(nullptr);

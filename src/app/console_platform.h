@@ -14,6 +14,11 @@ public:
     void messageBox(std::string_view text, std::string_view title) override;
     void messageLines(const std::vector<std::string>& lines, std::string_view title) override;
     bool askYesNo(std::string_view question, std::string_view title, bool defaultYes) override;
+    std::optional<std::string> askText(std::string_view, std::string_view, std::string_view, std::size_t) override {
+        return std::nullopt;
+    }
+    // A screen cannot be shown on the console: it is written as its title and lines.
+    void runScreen(ScreenModel& screen) override;
     std::optional<std::string> openFileDialog(std::string_view, std::string_view, std::string_view) override {
         return std::nullopt;
     }

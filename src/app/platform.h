@@ -8,6 +8,8 @@
 
 namespace edi {
 
+class ScreenModel;
+
 // A calendar date and time of day, as the port's clock reports it.
 struct DateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -41,6 +43,14 @@ public:
     virtual void messageLines(const std::vector<std::string>& lines, std::string_view title) = 0;
     // A yes/no question; `defaultYes` chooses the default button. True means Yes.
     virtual bool askYesNo(std::string_view question, std::string_view title, bool defaultYes) = 0;
+
+    // A small modal dialog asking for one line of text: title, prompt, the text offered, the longest text accepted.
+    // nullopt when cancelled.
+    virtual std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                               std::string_view initial, std::size_t maxLength) = 0;
+
+    // Runs `screen` as a modal dialog until it closes.
+    virtual void runScreen(ScreenModel& screen) = 0;
 
     // File dialog for opening a file; nullopt when cancelled.
     virtual std::optional<std::string> openFileDialog(std::string_view mask, std::string_view title,

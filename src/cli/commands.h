@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of edi-tool.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,24 @@ inline constexpr int kOk = 0;
 inline constexpr int kUnreadable = 1;
 inline constexpr int kBadArguments = 2;
 
-// One subcommand: its name, its help text and its body.
+// One subcommand: its name, a one-line summary, its help text and its body.
 struct Command {
     const char* name;
+    const char* summary;
     const char* help;
     int (*run)(Platform& port, const std::vector<std::string>& args, std::FILE* out);
 };
 
 // The subcommand named `name`; nullptr when there is none.
 const Command* findCommand(const std::string& name);
+
+// All subcommands, in the order they were registered.
+const std::vector<Command>& allCommands();
+
+// Registers subcommands at start-up: each subsystem's command file holds one static registrar.
+struct CommandRegistrar {
+    explicit CommandRegistrar(std::initializer_list<Command> commands);
+};
 
 // A field as edi-tool prints it: backslash, CR, LF and tab written as \\, \r, \n, \t; other bytes unchanged.
 std::string escapeField(std::string_view text);

@@ -1,6 +1,7 @@
 // edi-tool: the command-line companion. It prints what the screens compute so the system can be scripted,
 // batch-run without a display and checked end to end.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,28 +12,29 @@
 
 namespace {
 
-const char* kUsage =
-    "Usage: edi-tool COMMAND [OPTIONS] FILE ...\n"
-    "\n"
-    "Commands:\n"
-    "  store     print the segment store of an X12 file, one row per line\n"
-    "  envelope  print an envelope value (set type, control number, guide, version, names)\n"
-    "  index     print the item index over a numbering field\n"
-    "  counts    print the counts of interchanges, sets and hierarchy levels\n"
-    "\n"
-    "Run 'edi-tool COMMAND --help' for the options of a command.\n"
-    "Exit status: 0 success, 1 the file cannot be read, 2 bad arguments.\n";
+// The general usage text: one line per command with the first sentence of its help.
+std::string usage() {
+    std::string text = "Usage: edi-tool COMMAND [OPTIONS] FILE ...\n\nCommands:\n";
+    for (const auto& c : edi::cli::allCommands()) {
+        std::string name = c.name;
+        name.resize(std::max<std::size_t>(name.size(), 9), ' ');
+        text += "  " + name + " " + c.summary + "\n";
+    }
+    text += "\nRun 'edi-tool COMMAND --help' for the options of a command.\n";
+    text += "Exit status: 0 success, 1 the file cannot be read, 2 bad arguments.\n";
+    return text;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::fputs(kUsage, stderr);
+        std::fputs(usage().c_str(), stderr);
         return 2;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     edi::ConsolePlatform port;
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     const edi::cli::Command* cmd = edi::cli::findCommand(command);
     if (!cmd) {
-        std::fprintf(stderr, "edi-tool: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+        std::fprintf(stderr, "edi-tool: unknown command '%s'\n\n%s", command.c_str(), usage().c_str());
         return 2;
     }
     for (const auto& a : args) {

@@ -183,20 +183,15 @@ int runCounts(Platform& port, const std::vector<std::string>& args, std::FILE* o
     return unreadable(args[0]) ? kUnreadable : kOk;
 }
 
-const Command kCommands[] = {
-    {"store", kStoreHelp, runStore},
-    {"envelope", kEnvelopeHelp, runEnvelope},
-    {"index", kIndexHelp, runIndex},
-    {"counts", kCountsHelp, runCounts},
+const CommandRegistrar registrar{
+    {"store", "print the segment store of an X12 file, one row per line", kStoreHelp, runStore},
+    {"envelope", "print an envelope value (set type, control number, guide, version, names)", kEnvelopeHelp,
+     runEnvelope},
+    {"index", "print the item index over a numbering field", kIndexHelp, runIndex},
+    {"counts", "print the counts of interchanges, sets and hierarchy levels", kCountsHelp, runCounts},
 };
 
 }  // namespace
-
-const Command* findCommand(const std::string& name) {
-    for (const auto& c : kCommands)
-        if (name == c.name) return &c;
-    return nullptr;
-}
 
 std::string escapeField(std::string_view text) {
     std::string out;

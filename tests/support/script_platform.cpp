@@ -7,6 +7,8 @@ namespace edi::test {
 ScriptPlatform::~ScriptPlatform() {
     if (!yesNo_.empty()) ADD_FAILURE() << yesNo_.size() << " queued yes/no answer(s) were never used";
     if (!dialogAnswers_.empty()) ADD_FAILURE() << dialogAnswers_.size() << " queued dialog answer(s) were never used";
+    if (!textAnswers_.empty()) ADD_FAILURE() << textAnswers_.size() << " queued text answer(s) were never used";
+    if (!screenHandlers_.empty()) ADD_FAILURE() << screenHandlers_.size() << " queued screen handler(s) never ran";
 }
 
 ScriptPlatform& ScriptPlatform::answerYesNo(bool yes) {
@@ -17,6 +19,47 @@ ScriptPlatform& ScriptPlatform::answerYesNo(bool yes) {
 ScriptPlatform& ScriptPlatform::answerDialog(std::optional<std::string> path) {
     dialogAnswers_.push_back(std::move(path));
     return *this;
+}
+
+ScriptPlatform& ScriptPlatform::answerText(std::optional<std::string> text) {
+    textAnswers_.push_back(std::move(text));
+    return *this;
+}
+
+ScriptPlatform& ScriptPlatform::onNextScreen(std::function<void(ScreenModel&, ScriptPlatform&)> handler) {
+    screenHandlers_.push_back(std::move(handler));
+    return *this;
+}
+
+ScreenAction ScriptPlatform::press(ScreenModel& screen, const std::string& caption) {
+    auto buttons = screen.buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == caption) return screen.press(i, *this);
+    ADD_FAILURE() << "screen '" << screen.title() << "' has no button '" << caption << "'";
+    return ScreenAction::Stay;
+}
+
+std::optional<std::string> ScriptPlatform::askText(std::string_view title, std::string_view prompt,
+                                                   std::string_view initial, std::size_t maxLength) {
+    textQuestions.push_back(std::string(title) + "|" + std::string(prompt) + "|" + std::string(initial) + "|" +
+                            std::to_string(maxLength));
+    if (textAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected text question: " << title;
+        return std::nullopt;
+    }
+    auto answer = textAnswers_.front();
+    textAnswers_.pop_front();
+    return answer;
+}
+
+void ScriptPlatform::runScreen(ScreenModel& screen) {
+    ShownScreen shown{screen.title(), screen.heading(), screen.caption(), screen.footer(), {}, screen.buttons()};
+    for (std::size_t i = 1; i <= screen.lineCount() && i <= 5000; ++i) shown.lines.push_back(screen.line(i));
+    screens.push_back(std::move(shown));
+    if (screenHandlers_.empty()) return;
+    auto handler = std::move(screenHandlers_.front());
+    screenHandlers_.pop_front();
+    handler(screen, *this);
 }
 
 ScriptPlatform& ScriptPlatform::programsAvailable(bool yes) {

@@ -2,11 +2,13 @@
 // A scripted platform port for tests: answers come from queues, everything shown is recorded, the clock is fixed.
 // A queued answer that is never used, or a question with no queued answer, fails the current test.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/platform.h"
+#include "app/screen_model.h"
 
 namespace edi::test {
 
@@ -24,6 +26,13 @@ struct AskedQuestion {
     bool answer;
 };
 
+// One screen as it looked when it opened.
+struct ShownScreen {
+    std::string title, heading, caption, footer;
+    std::vector<std::string> lines;  // at most the first 5000
+    std::vector<std::string> buttons;
+};
+
 // One recorded print placement.
 struct Placement {
     double row, col;
@@ -39,10 +48,21 @@ public:
     ScriptPlatform& answerYesNo(bool yes);
     // Queues the result of the next file or folder dialog (nullopt = cancelled).
     ScriptPlatform& answerDialog(std::optional<std::string> path);
+    // Queues the answer to the next text question (nullopt = cancelled).
+    ScriptPlatform& answerText(std::optional<std::string> text);
+    // Queues what the user does on the next screen that opens: the handler may read the model and press its
+    // buttons (see press()). Without a queued handler a screen is recorded and closed at once.
+    ScriptPlatform& onNextScreen(std::function<void(ScreenModel&, ScriptPlatform&)> handler);
+    // Presses the button captioned `caption` on `screen`, as the dialog would (fails the test when there is none).
+    ScreenAction press(ScreenModel& screen, const std::string& caption);
+
     // Makes startEditor/startBrowser/startWordProcessor report success or failure.
     ScriptPlatform& programsAvailable(bool yes);
 
     void messageBox(std::string_view text, std::string_view title) override;
+    std::optional<std::string> askText(std::string_view title, std::string_view prompt, std::string_view initial,
+                                       std::size_t maxLength) override;
+    void runScreen(ScreenModel& screen) override;
     void messageLines(const std::vector<std::string>& lines, std::string_view title) override;
     bool askYesNo(std::string_view question, std::string_view title, bool defaultYes) override;
     std::optional<std::string> openFileDialog(std::string_view mask, std::string_view title,
@@ -70,6 +90,8 @@ public:
     // What was shown and done, in order.
     std::vector<ShownMessage> messages;
     std::vector<AskedQuestion> questions;
+    std::vector<ShownScreen> screens;
+    std::vector<std::string> textQuestions;  // "title|prompt|initial|maxLength"
     std::vector<std::string> dialogs;        // "open|mask|title|folder", "save|...", "folder|title|folder"
     std::vector<std::string> meterEvents;    // "open|title|message", "percent|N", "status|text", "close"
     std::vector<int> percents;               // every percent pushed, in order
@@ -85,6 +107,8 @@ public:
 private:
     std::deque<bool> yesNo_;
     std::deque<std::optional<std::string>> dialogAnswers_;
+    std::deque<std::optional<std::string>> textAnswers_;
+    std::deque<std::function<void(ScreenModel&, ScriptPlatform&)>> screenHandlers_;
     bool programsAvailable_ = true;
     std::optional<std::string> nextDialog(const std::string& what);
 };

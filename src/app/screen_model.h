@@ -1,0 +1,53 @@
+#pragma once
+// A screen of the system as a core model: most screens are a browse of text lines with a row of buttons. The model
+// holds the state (lines, current line, title, heading, caption, footer) and one action per button; the desktop
+// program binds one reusable dialog to it, tests drive it directly or through the scripted port.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace edi {
+
+class Platform;
+
+// What a screen does after a button press or a line activation.
+enum class ScreenAction {
+    Stay,     // nothing visible changed
+    Refresh,  // lines, current line, heading or footer changed: redraw
+    Close,    // the screen closes
+};
+
+class ScreenModel {
+public:
+    virtual ~ScreenModel() = default;
+
+    // The window title.
+    virtual std::string title() const = 0;
+    // The heading of the browse column.
+    virtual std::string heading() const { return {}; }
+    // A text shown above the browse (empty: none).
+    virtual std::string caption() const { return {}; }
+    // A text shown below the browse (may hold line breaks; empty: none).
+    virtual std::string footer() const { return {}; }
+
+    // Number of lines of the browse.
+    virtual std::size_t lineCount() const = 0;
+    // Line i (1-based), as bytes in the file's code page. Called only for lines on screen.
+    virtual std::string line(std::size_t i) const = 0;
+
+    // The current line (1-based; 0 when there are no lines).
+    virtual std::size_t current() const = 0;
+    // Moves the current line (the dialog calls this when the user moves the highlight).
+    virtual void setCurrent(std::size_t i) = 0;
+
+    // The button captions, left to right.
+    virtual std::vector<std::string> buttons() const = 0;
+    // Presses button `index` (0-based).
+    virtual ScreenAction press(std::size_t index, Platform& port) = 0;
+    // A double click or Enter on the current line; by default nothing happens.
+    virtual ScreenAction activate(Platform&) { return ScreenAction::Stay; }
+    // The button pressed by Escape or the window's close box (usually "Exit"); -1 closes without an action.
+    virtual int cancelButton() const { return -1; }
+};
+
+}  // namespace edi
