@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
+#include "x12/viewer.h"
 
 namespace edi::cli {
 
@@ -183,12 +184,58 @@ int runCounts(Platform& port, const std::vector<std::string>& args, std::FILE* o
     return unreadable(args[0]) ? kUnreadable : kOk;
 }
 
+const char* kViewHelp =
+    "Usage: edi-tool view FILE [--mode 100|101|102|1|2|3|4|5]\n"
+    "\n"
+    "Prints the segment data view of the loaded FILE. Modes 100 (text), 101 (HTML lines) and 102 (RTF body) print\n"
+    "the text form of rows 1 to n - 1 as it is. Modes 1 to 5 print the lines of the interactive view, one per row:\n"
+    "1 loops and levels with error marks, 2 data segments (the default), 3 segment error notes, 4 element error\n"
+    "notes, 5 data segments numbered from the first row. In these lines backslash, CR, LF and tab are written as\n"
+    "\\\\, \\r, \\n and \\t.\n";
+
+int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
+    std::string file;
+    std::size_t mode = 2;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--mode") {
+            if (i + 1 >= args.size() || !parseCount(args[i + 1], mode) ||
+                !((mode >= 1 && mode <= 5) || (mode >= 100 && mode <= 102))) {
+                badArguments("view", "--mode takes 100, 101, 102 or 1 to 5");
+                return kBadArguments;
+            }
+            ++i;
+        } else if (file.empty() && (args[i].empty() || args[i][0] != '-')) {
+            file = args[i];
+        } else {
+            badArguments("view", ("unexpected argument " + args[i]).c_str());
+            return kBadArguments;
+        }
+    }
+    if (file.empty()) {
+        badArguments("view", "FILE is missing");
+        return kBadArguments;
+    }
+    SegmentStore store = x12::loadX12(port, file, 0);
+    if (mode >= 100) {
+        std::string text = x12::CTLD39420(port, file, store, store.delims(), static_cast<int>(mode));
+        std::fwrite(text.data(), 1, text.size(), out);
+    } else {
+        for (std::size_t r = 1; r <= store.size(); ++r) {
+            std::string line = escapeField(x12::dataViewLine(store, r, static_cast<int>(mode)));
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), out);
+        }
+    }
+    return unreadable(file) ? kUnreadable : kOk;
+}
+
 const CommandRegistrar registrar{
     {"store", "print the segment store of an X12 file, one row per line", kStoreHelp, runStore},
     {"envelope", "print an envelope value (set type, control number, guide, version, names)", kEnvelopeHelp,
      runEnvelope},
     {"index", "print the item index over a numbering field", kIndexHelp, runIndex},
     {"counts", "print the counts of interchanges, sets and hierarchy levels", kCountsHelp, runCounts},
+    {"view", "print the segment data view as a text form or as the lines of a view mode", kViewHelp, runView},
 };
 
 }  // namespace

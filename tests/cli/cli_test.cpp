@@ -61,6 +61,22 @@ TEST(EdiTool, QueriesOfTheDefaultLoad) {
     EXPECT_EQ(absent.out, "\n");
 }
 
+TEST(EdiTool, ViewModesAndTextForms) {
+    test::TempDir dir;
+    std::string file = dir.write("v.x12", test::x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**20*1",
+                                                         "SE*2*1", "GE*1*1", "IEA*1*1"},
+                                                        '*', ':', '~', "\n"));
+    ToolRun two = tool(dir, "view '" + file + "'");
+    EXPECT_EQ(two.status, 0);
+    EXPECT_NE(two.out.find("\n     1> - \\nST*837*1\n"), std::string::npos) << two.out;
+    ToolRun one = tool(dir, "view '" + file + "' --mode 1");
+    EXPECT_NE(one.out.find("\n     2>------------ \\nHL*1**20*1\n"), std::string::npos) << one.out;
+    ToolRun text = tool(dir, "view '" + file + "' --mode 100");
+    EXPECT_NE(text.out.find("     1> - \nST*837*1\r\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("IEA"), std::string::npos);
+    EXPECT_EQ(tool(dir, "view '" + file + "' --mode 7").status, 2);
+}
+
 TEST(EdiTool, ExitCodesAndMessages) {
     test::TempDir dir;
     std::string missing = dir.file("missing.x12");
@@ -94,7 +110,8 @@ TEST(EdiTool, ExitCodesAndMessages) {
             EXPECT_NE(r.err, "");
         }
     }
-    for (const char* help : {"--help", "store --help", "envelope --help", "index --help", "counts --help"}) {
+    for (const char* help :
+         {"--help", "store --help", "envelope --help", "index --help", "counts --help", "view --help"}) {
         SCOPED_TRACE(help);
         ToolRun r = tool(dir, help);
         EXPECT_EQ(r.status, 0);
