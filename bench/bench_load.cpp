@@ -30,37 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 const char* kindName(FileKind kind) { return kind == FileKind::Claims837P ? "837p" : "835"; }
 
-// Generated files are cached in bench/out (ignored by git) beside this source, or in $EDI_BENCH_OUT.
-fs::path outDir() {
-    if (const char* dir = std::getenv("EDI_BENCH_OUT"); dir && *dir) return dir;
-    return fs::path(__FILE__).parent_path() / "out";
-}
-
-// The cached file for a kind and size, generated when missing. The name carries the seed and the generator's
-// version, so a changed generator never reuses an old file. "" when it cannot be made.
 std::string ensureFile(FileKind kind, std::uint64_t size, std::string& error) {
-    const fs::path dir = outDir();
-    const std::string name = std::string(kindName(kind)) + "-" + edi::bench::sizeLabel(size) + "-s" +
-                             std::to_string(edi::bench::kDefaultSeed) + "-v" +
-                             std::to_string(edi::bench::kGeneratorVersion) + ".x12";
-    const fs::path file = dir / name;
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0) return file.string();
-    fs::create_directories(dir, ec);
-    // Written under a temporary name and renamed, so an interrupted run never leaves a short file behind.
-    const fs::path partial = dir / (name + ".partial");
-    std::fprintf(stderr, "generating %s ...\n", file.string().c_str());
-    const auto result = edi::bench::generate(kind, partial.string(), size);
-    if (!result.ok) {
-        error = result.error;
-        return {};
-    }
-    fs::rename(partial, file, ec);
-    if (ec) {
-        error = "cannot rename " + partial.string() + ": " + ec.message();
-        return {};
-    }
-    return file.string();
+    return edi::bench::cachedFile(kind, size, error);
 }
 
 // The baseline work: read the file in 1 MiB blocks and count the terminators with memchr.

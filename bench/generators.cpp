@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "generators.h"
 
 #include <algorithm>
@@ -592,6 +593,39 @@ std::string sizeLabel(std::uint64_t bytes) {
     if (bytes % (1ull << 20) == 0) return std::to_string(bytes >> 20) + "M";
     if (bytes % (1ull << 10) == 0) return std::to_string(bytes >> 10) + "K";
     return std::to_string(bytes);
+}
+
+// Generated files are cached in bench/out (ignored by git) beside this source, or in $EDI_BENCH_OUT.
+std::filesystem::path outDir() {
+    if (const char* dir = std::getenv("EDI_BENCH_OUT"); dir && *dir) return dir;
+    return std::filesystem::path(__FILE__).parent_path() / "out";
+}
+
+// The cached file for a kind and size, generated when missing. The name carries the seed and the generator's
+// version, so a changed generator never reuses an old file. "" when it cannot be made.
+std::string cachedFile(FileKind kind, std::uint64_t size, std::string& error) {
+    const std::filesystem::path dir = outDir();
+    const std::string name = std::string(kind == FileKind::Claims837P ? "837p" : "835") + "-" + sizeLabel(size) + "-s" +
+                             std::to_string(kDefaultSeed) + "-v" +
+                             std::to_string(kGeneratorVersion) + ".x12";
+    const std::filesystem::path file = dir / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0) return file.string();
+    std::filesystem::create_directories(dir, ec);
+    // Written under a temporary name and renamed, so an interrupted run never leaves a short file behind.
+    const std::filesystem::path partial = dir / (name + ".partial");
+    std::fprintf(stderr, "generating %s ...\n", file.string().c_str());
+    const auto result = generate(kind, partial.string(), size);
+    if (!result.ok) {
+        error = result.error;
+        return {};
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        error = "cannot rename " + partial.string() + ": " + ec.message();
+        return {};
+    }
+    return file.string();
 }
 
 }  // namespace edi::bench

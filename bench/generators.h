@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // Generators of large, realistic and reproducible X12 files for the benchmarks: a 5010 professional claim file
 // (837P) and a 5010 payment/remittance file (835), each one interchange with one functional group and one
 // transaction set, grown claim by claim until it reaches a target size. Every name, id, amount, code and line count
@@ -47,5 +48,12 @@ std::optional<std::uint64_t> parseSize(std::string_view text);
 
 // The short form of a size used in file and benchmark names: "1M", "100M", "1G", "500K", or plain bytes.
 std::string sizeLabel(std::uint64_t bytes);
+
+// The folder of cached benchmark files: $EDI_BENCH_OUT, or bench/out beside the sources.
+std::filesystem::path outDir();
+
+// The cached generated file of `kind` and `size` (generated when missing, under a name carrying the seed and the
+// generator's version); "" with `error` set when it cannot be made.
+std::string cachedFile(FileKind kind, std::uint64_t size, std::string& error);
 
 }  // namespace edi::bench
