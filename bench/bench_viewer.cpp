@@ -37,12 +37,23 @@ double loadSeconds(const std::string& file) {
     return seconds;
 }
 
-void benchFirstScreen(benchmark::State& state, std::uint64_t size) {
+// The generated 837P of `size`, loaded; false (with the benchmark skipped) when it cannot be made.
+bool loaded(benchmark::State& state, std::uint64_t size, std::string& file, edi::x12::SegmentStore& store) {
     std::string error;
-    std::string file = edi::bench::cachedFile(FileKind::Claims837P, size, error);
-    if (file.empty()) return state.SkipWithError(error.c_str());
+    file = edi::bench::cachedFile(FileKind::Claims837P, size, error);
+    if (file.empty()) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
     edi::ConsolePlatform port(devnull());
-    auto store = edi::x12::loadX12(port, file);
+    store = edi::x12::loadX12(port, file);
+    return true;
+}
+
+void benchFirstScreen(benchmark::State& state, std::uint64_t size) {
+    std::string file;
+    edi::x12::SegmentStore store;
+    if (!loaded(state, size, file, store)) return;
     double load = loadSeconds(file);
     for (auto _ : state) {
         edi::x12::DataView view(store, store.delims(), file);
@@ -56,11 +67,9 @@ void benchFirstScreen(benchmark::State& state, std::uint64_t size) {
 }
 
 void benchSearchAll(benchmark::State& state, std::uint64_t size) {
-    std::string error;
-    std::string file = edi::bench::cachedFile(FileKind::Claims837P, size, error);
-    if (file.empty()) return state.SkipWithError(error.c_str());
-    edi::ConsolePlatform port(devnull());
-    auto store = edi::x12::loadX12(port, file);
+    std::string file;
+    edi::x12::SegmentStore store;
+    if (!loaded(state, size, file, store)) return;
     double load = loadSeconds(file);
     for (auto _ : state) {
         // A text that occurs nowhere: every row is examined.

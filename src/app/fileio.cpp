@@ -104,34 +104,6 @@ std::uint64_t fileSize(const std::string& path) {
     return ec ? 0 : size;
 }
 
-FileBytes readWholeFile(const std::string& path, std::size_t blockSize) {
-    FileBytes result;
-    if (!isRegularFile(path)) return result;
-    result.found = true;
-    std::uint64_t size = fileSize(path);
-    int fd = openRegular(path);
-    if (fd < 0) {
-        result.openError = errno;
-        return result;
-    }
-    // The size from the directory entry bounds the read; a file that shrank meanwhile gives what is there.
-    result.bytes.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < size) {
-        std::size_t want = std::min<std::uint64_t>(blockSize, size - done);
-        long long got = osRead(fd, result.bytes.data() + done, want);
-        if (got < 0) {
-            result.readError = errno;
-            break;
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    result.bytes.resize(done);
-    osClose(fd);
-    return result;
-}
-
 FileBuffer readWholeFileBuffer(const std::string& path, std::size_t blockSize) {
     FileBuffer result;
     if (!isRegularFile(path)) return result;
@@ -161,6 +133,16 @@ FileBuffer readWholeFileBuffer(const std::string& path, std::size_t blockSize) {
     }
     result.bytes.truncate(done);
     osClose(fd);
+    return result;
+}
+
+FileBytes readWholeFile(const std::string& path, std::size_t blockSize) {
+    FileBuffer buffer = readWholeFileBuffer(path, blockSize);
+    FileBytes result;
+    result.bytes.assign(buffer.bytes.data(), buffer.bytes.size());
+    result.found = buffer.found;
+    result.openError = buffer.openError;
+    result.readError = buffer.readError;
     return result;
 }
 

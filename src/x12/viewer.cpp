@@ -247,17 +247,18 @@ void CTLD39401(Platform& port, std::string_view segId, std::string_view segText,
     port.runScreen(screen);
 }
 
-InterchangeChoiceScreen::InterchangeChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
-    : store_(store), delims_(delims), file_(std::move(file)), lines_(InterchangeChoice::lines(store)) {}
+ChoiceScreen::ChoiceScreen(const SegmentStore& store, Delims delims, std::string file, std::vector<std::string> lines,
+                           const char* anchor, SegmentStore (*cut)(const SegmentStore&, std::size_t))
+    : store_(store), delims_(delims), file_(std::move(file)), lines_(std::move(lines)), anchor_(anchor), cut_(cut) {}
 
-ScreenAction InterchangeChoiceScreen::press(std::size_t index, Platform& port) {
+ScreenAction ChoiceScreen::press(std::size_t index, Platform& port) {
     switch (index) {
         case 0:
             return ScreenAction::Close;
         case 1:
-            // The "Error" line of a store without interchanges selects nothing.
-            if (CTL39400AA(store_, "ISA") == 0 || current_ < 1 || current_ > lines_.size()) return ScreenAction::Stay;
-            chosen_ = CTL39405A(store_, current_);
+            // The "Error" line of a store without interchanges or sets selects nothing.
+            if (CTL39400AA(store_, anchor_) == 0 || current_ < 1 || current_ > lines_.size()) return ScreenAction::Stay;
+            chosen_ = cut_(store_, current_);
             return ScreenAction::Close;
         case 2:
             CTLD39420(port, file_, store_, delims_, 2);
@@ -267,22 +268,11 @@ ScreenAction InterchangeChoiceScreen::press(std::size_t index, Platform& port) {
     }
 }
 
-SetChoiceScreen::SetChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
-    : store_(store), delims_(delims), file_(std::move(file)), lines_(SetChoice::lines(store)) {}
+InterchangeChoiceScreen::InterchangeChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
+    : ChoiceScreen(store, delims, std::move(file), InterchangeChoice::lines(store), "ISA", CTL39405A) {}
 
-ScreenAction SetChoiceScreen::press(std::size_t index, Platform& port) {
-    switch (index) {
-        case 0:
-            return ScreenAction::Close;
-        case 1:
-            if (CTL39400AA(store_, "ST") == 0 || current_ < 1 || current_ > lines_.size()) return ScreenAction::Stay;
-            chosen_ = CTL39424A(store_, current_);
-            return ScreenAction::Close;
-        default:
-            CTLD39420(port, file_, store_, delims_, 2);
-            return ScreenAction::Stay;
-    }
-}
+SetChoiceScreen::SetChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
+    : ChoiceScreen(store, delims, std::move(file), SetChoice::lines(store), "ST", CTL39424A) {}
 
 std::string openSetScreen(Platform& port, ViewerContext& context) {
     // Every set type opens the segment data view until the screen of its own type exists.

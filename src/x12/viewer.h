@@ -127,56 +127,52 @@ private:
     std::string segId_, value_;
 };
 
-// The interchange choice (CTLD39405) as a screen: "Select Batch" cuts the highlighted interchange and closes.
-class InterchangeChoiceScreen : public ScreenModel {
+// A choice of one interchange or transaction set of a store: one line per ISA or ST, a button that cuts the
+// highlighted one out and closes, and "View Data" on the whole store.
+class ChoiceScreen : public ScreenModel {
 public:
-    explicit InterchangeChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
-    std::string title() const override { return "Select Interchange Control Batch (ISA)"; }
-    std::string heading() const override { return "Batches"; }
     std::size_t lineCount() const override { return lines_.size(); }
     std::string line(std::size_t i) const override { return lines_[i - 1]; }
     std::size_t current() const override { return current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    std::vector<std::string> buttons() const override { return {"Exit", "Select Batch", "View Data", "Listing"}; }
     ScreenAction press(std::size_t index, Platform& port) override;
     ScreenAction activate(Platform& port) override { return press(1, port); }
     int cancelButton() const override { return 0; }
-    // The chosen interchange, once "Select Batch" was pressed.
+    // The chosen interchange or set, once the select button was pressed.
     std::optional<SegmentStore>& chosen() { return chosen_; }
+
+protected:
+    ChoiceScreen(const SegmentStore& store, Delims delims, std::string file, std::vector<std::string> lines,
+                 const char* anchor, SegmentStore (*cut)(const SegmentStore&, std::size_t));
 
 private:
     const SegmentStore& store_;
     Delims delims_;
     std::string file_;
     std::vector<std::string> lines_;
+    const char* anchor_;
+    SegmentStore (*cut_)(const SegmentStore&, std::size_t);
     std::size_t current_ = 1;
     std::optional<SegmentStore> chosen_;
 };
 
-// The transaction set choice (CTLD39424) as a screen: "Select Set" cuts the highlighted set and closes.
-class SetChoiceScreen : public ScreenModel {
+// The interchange choice (CTLD39405): "Select Batch" cuts the highlighted interchange; "Listing" is the
+// field-selection listing.
+class InterchangeChoiceScreen : public ChoiceScreen {
+public:
+    explicit InterchangeChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
+    std::string title() const override { return "Select Interchange Control Batch (ISA)"; }
+    std::string heading() const override { return "Batches"; }
+    std::vector<std::string> buttons() const override { return {"Exit", "Select Batch", "View Data", "Listing"}; }
+};
+
+// The transaction set choice (CTLD39424): "Select Set" cuts the highlighted set.
+class SetChoiceScreen : public ChoiceScreen {
 public:
     explicit SetChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
     std::string title() const override { return "Select Transaction Set (ST)"; }
     std::string heading() const override { return "Batch Sets"; }
-    std::size_t lineCount() const override { return lines_.size(); }
-    std::string line(std::size_t i) const override { return lines_[i - 1]; }
-    std::size_t current() const override { return current_; }
-    void setCurrent(std::size_t i) override { current_ = i; }
     std::vector<std::string> buttons() const override { return {"Exit", "Select Set", "View Data"}; }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    ScreenAction activate(Platform& port) override { return press(1, port); }
-    int cancelButton() const override { return 0; }
-    // The chosen set, once "Select Set" was pressed.
-    std::optional<SegmentStore>& chosen() { return chosen_; }
-
-private:
-    const SegmentStore& store_;
-    Delims delims_;
-    std::string file_;
-    std::vector<std::string> lines_;
-    std::size_t current_ = 1;
-    std::optional<SegmentStore> chosen_;
 };
 
 // CTLD39401: runs the segment screen of a segment.
