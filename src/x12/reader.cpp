@@ -570,18 +570,37 @@ void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std
     loadWithMeter(port, file, readWholeFileBuffer(file), store, capacity, d, loops, startOffset);
 }
 
+namespace {
+
+// The terminator count, the store and the loader of the calling order over one read of the file: the count is
+// taken from the buffer the loader splits, and the rows are made once, by the loader, rather than prepared first
+// and initialised again.
+SegmentStore loadFused(Platform& port, const std::string& file, Delims d, const std::vector<std::string>& loops,
+                       std::uint64_t isaOffset) {
+    FileBuffer fb = readWholeFileBuffer(file);
+    std::uint64_t count = 0;
+    if (fb.found) {
+        const char* p = fb.bytes.data() + std::min<std::uint64_t>(isaOffset, fb.bytes.size());
+        const char* end = fb.bytes.data() + fb.bytes.size();
+        count = static_cast<std::uint64_t>(std::count(p, end, d.term));
+    }
+    SegmentStore store;
+    loadWithMeter(port, file, std::move(fb), store, count, d, loops, isaOffset);
+    return store;
+}
+
+}  // namespace
+
 SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
                        const std::vector<std::string>& loops) {
-    std::uint64_t count = CTL39400I(port, file, terminator);
-    SegmentStore store;
-    CTL39400D(store, count);
-    CTL39400B(port, file, store, count, subSep, elemSep, terminator, loops);
+    // Count, create and load in one read of the file (the same rows as the separate steps).
+    SegmentStore store = loadFused(port, file, Delims{terminator, elemSep, subSep}, loops, 0);
     if (!isRegularFile(file)) {
         SegmentStore missing(store.text(), 1, Delims{});
         missing.setHasDelims(false);
         return missing;
     }
-    for (std::size_t r = 1; r + 1 <= store.size() && r < store.size(); ++r) {
+    for (std::size_t r = 1; r < store.size(); ++r) {
         auto& row = store.rowRef(r);
         if (row.fileItem != SegmentStore::kEmpty32 && row.fileItem > 0) row.setItem = row.ichgItem = row.fileItem;
     }
@@ -589,20 +608,7 @@ SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator,
 }
 
 SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaOffset) {
-    Delims d = readDelims(port, file, isaOffset);
-    FileBuffer fb = readWholeFileBuffer(file);
-    // The terminator count of the calling order, taken from the same read.
-    std::uint64_t count = 0;
-    if (fb.found) {
-        const char* p = fb.bytes.data() + std::min<std::uint64_t>(isaOffset, fb.bytes.size());
-        const char* end = fb.bytes.data() + fb.bytes.size();
-        count = static_cast<std::uint64_t>(std::count(p, end, d.term));
-    }
-    // The loader initialises every field of every row, so the rows are made once, by the loader, rather than
-    // prepared first and initialised again.
-    SegmentStore store;
-    loadWithMeter(port, file, std::move(fb), store, count, d, CTL39400AC(), isaOffset);
-    return store;
+    return loadFused(port, file, readDelims(port, file, isaOffset), CTL39400AC(), isaOffset);
 }
 
 OpenCheck openForViewing(Platform& port, const std::string& file) {
