@@ -6,6 +6,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-qpa-plugins fonts-liberation
+    xvfb xauth imagemagick
+    libhpdf-dev poppler-utils
 )
 
 missing=()

@@ -1,0 +1,101 @@
+// Renders the desktop program's windows to PNG files: the main window on each tab, the Functions menu, the
+// Information dialog, the progress meter, "Select File to Load" and the message boxes. Run it in the folder whose
+// recent-list file and maps it should show (scripts/screenshots.sh prepares one).
+//   edi-desk-shots OUTDIR
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cstdio>
+
+#include "app/gui/browse_dialog.h"
+#include "app/gui/info_dialog.h"
+#include "app/gui/main_window.h"
+#include "app/gui/qt_platform.h"
+#include "app/gui/select_file_screen.h"
+#include "app/recent_lists.h"
+
+namespace {
+
+QString outDir;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void save(QWidget* widget, const QString& name) {
+    settle();
+    QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    std::printf("%s\n", qPrintable(path));
+}
+
+void shootMessage(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons b,
+                  const QString& name, QWidget* parent) {
+    QMessageBox box(icon, title, text, b, parent);
+    box.show();
+    save(&box, name);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: edi-desk-shots OUTDIR\n");
+        return 2;
+    }
+    outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+
+    edi::gui::QtPlatform port;
+    edi::gui::MainWindow window(port);
+    port.setOwner(&window);
+    window.move(20, 20);
+    window.show();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("mainTabs"));
+    const char* names[] = {"main-utility", "main-tables", "main-folders", "main-tools"};
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        save(&window, QString::fromLatin1(names[i]));
+    }
+    tabs->setCurrentIndex(0);
+
+    window.functionsMenu()->popup(window.mapToGlobal(QPoint(0, 0)));
+    save(window.functionsMenu(), QStringLiteral("menu-functions"));
+    window.functionsMenu()->hide();
+
+    window.viewButton()->menu()->popup(window.mapToGlobal(QPoint(0, 60)));
+    save(window.viewButton()->menu(), QStringLiteral("menu-view-recent"));
+    window.viewButton()->menu()->hide();
+
+    {
+        edi::gui::InfoDialog info(QString::fromLatin1(edi::kProductCode.data(), edi::kProductCode.size()),
+                                  QDir::currentPath(), QDir::currentPath(), &window);
+        info.show();
+        save(&info, QStringLiteral("dialog-information"));
+    }
+
+    port.meterOpen("Loading File claims-100mb.x12", "Please Wait..");
+    port.meterSetPercent(45);
+    port.meterSetStatus("Segment 451,200 of 1,002,668");
+    save(port.meterWidget(), QStringLiteral("dialog-meter"));
+    port.meterClose();
+
+    {
+        edi::gui::SelectFileScreen screen(port, edi::kProductCode, {});
+        edi::gui::BrowseDialog dialog(screen, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("dialog-select-file"));
+    }
+
+    shootMessage(QMessageBox::Information, QStringLiteral("Loop counts"),
+                 edi::gui::QtPlatform::linesText({"ISA 1", "GS 1", "ST 3", "CLM 1,204"}), QMessageBox::Ok,
+                 QStringLiteral("dialog-message-lines"), &window);
+    shootMessage(QMessageBox::Question, QStringLiteral("Set Data Folder?"),
+                 QStringLiteral("Set current data folder to ") + QDir::currentPath(),
+                 QMessageBox::Yes | QMessageBox::No, QStringLiteral("dialog-question"), &window);
+    return 0;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the desktop program and saves PNG files of its windows under a virtual X display:
+#   scripts/screenshots.sh [OUTDIR]        (default: build-screenshots/; EDI_BUILD_DIR picks the build folder)
+# The windows are shown in a scratch working folder holding a recent-list file, two data folders and two maps, so
+# the lists and trees have something to show. The last picture is the whole display with the program started.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+out="$(realpath -m "${1:-$here/build-screenshots}")"
+build="${EDI_BUILD_DIR:-$here/build-release}"
+
+if [ -z "${EDI_SHOTS_INSIDE:-}" ]; then
+    "$here/scripts/deps.sh"
+    # An existing build folder keeps its own configuration.
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEDI_BUILD_TESTS=OFF -DEDI_BUILD_BENCH=OFF \
+            >/dev/null
+    fi
+    cmake --build "$build" -j "$(nproc)" --target edi-desk edi-desk-shots
+    mkdir -p "$out"
+    EDI_SHOTS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$out"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/claims/2024-01" "$work/claims/2024-02"
+printf 'ISA*00*~' >"$work/claims/2024-01/batch-0117.x12"
+printf 'ISA*00*~' >"$work/claims/2024-02/remit-0203.835"
+printf '<FIELD>CLAIMID</FIELD>\r\n' >"$work/vx837p.xml"
+printf '<FIELD>CLPID</FIELD>\r\n' >"$work/vx835.xml"
+printf '[MRU-Files]\r\n1=%s\r\n2=%s\r\n[MRU-Folders]\r\n1=%s\r\n2=%s\r\n[Folders]\r\nDataDir=%s\r\n' \
+    "$work/claims/2024-01/batch-0117.x12" "$work/claims/2024-02/remit-0203.835" \
+    "$work/claims/2024-01" "$work/claims/2024-02" "$work/claims/2024-01" >"$work/VXK4R208.mru"
+
+cd "$work"
+"$build/edi-desk-shots" "$out"
+
+# The program itself as it starts, on the whole display.
+"$build/edi-desk" &
+pid=$!
+sleep 3
+import -window root "$out/display-start.png"
+echo "$out/display-start.png"
+kill "$pid"
+wait "$pid" 2>/dev/null || true

@@ -1,0 +1,400 @@
+// The main window: start-up, menus, toolbar, tabs, message bar, the Information dialog, the Folders and Tools tabs.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTableView>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "app/gui/browse_dialog.h"
+#include "app/gui/info_dialog.h"
+#include "app/gui/main_window.h"
+#include "app/gui/toolbar_button.h"
+#include "app/gui/utility_tab.h"
+#include "app/ini_file.h"
+#include "app/recent_lists.h"
+#include "gui_test.h"
+
+namespace edi::test {
+
+namespace {
+
+// One call of the viewer run.
+struct ViewerCall {
+    std::string productCode, startFolder, file;
+    int mode;
+};
+
+// A main window in a scratch folder whose viewer runs are recorded.
+struct Fixture {
+    ScratchFolder folder;
+    TestPort port;
+    std::vector<ViewerCall> viewed;
+    std::unique_ptr<gui::MainWindow> window;
+
+    void start() {
+        window = std::make_unique<gui::MainWindow>(port);
+        port.setOwner(window.get());
+        window->setViewer([this](Platform&, const std::string& code, const std::string& start,
+                                 const std::string& file, int mode) {
+            viewed.push_back({code, start, file, mode});
+            return std::string();
+        });
+        window->show();
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    QAction* action(const char* name) const { return find<QAction>(name); }
+    QStringList menuTexts(QMenu* menu) const {
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction* action : menu->actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+    std::string here() const { return QFile::encodeName(folder.path()).toStdString(); }
+};
+
+QStringList treeTexts(QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = tree->topLevelItem(i);
+        texts << root->text(0);
+        for (int c = 0; c < root->childCount(); ++c) texts << QStringLiteral("  ") + root->child(c)->text(0);
+    }
+    return texts;
+}
+
+void clickNode(QTreeWidget* tree, QTreeWidgetItem* item) {
+    // The tree's tab comes to the front first: a click lands only on what is on screen.
+    for (QWidget* w = tree; w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+            tabs->setCurrentWidget(w);
+        }
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(tree->window()));
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void startsWithItsMenusToolbarTabsAndMessageBar() {
+        Fixture f;
+        f.start();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QCOMPARE(f.window->windowTitle(), gui::productTitle());
+        QVERIFY(f.window->scannedFiles().empty());
+        QCOMPARE(f.window->startFolder(), f.here());
+
+        QStringList menus;
+        for (QAction* a : f.window->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, QStringList({"Functions", "Exit"}));
+        QCOMPARE(f.menuTexts(f.window->functionsMenu()),
+                 QStringList({"ANSI X12 EDI Viewer", "Clear File List", "-", "X12 File De-Identifier",
+                              "X12 File Information", "Documentation", "Information"}));
+        QCOMPARE(f.menuTexts(f.find<QMenu>("exitMenu")), QStringList({"Quit Application"}));
+        const std::pair<const char*, const char*> tips[] = {
+            {"viewerAction", "ANSI X12 EDI Viewer"},
+            {"documentationAction", "Complete System Reference Manual"},
+            {"informationAction", "Information about this system"},
+            {"quitAction", "Terminate This Application"},
+        };
+        for (auto [name, tip] : tips) QCOMPARE(f.action(name)->statusTip(), QString::fromLatin1(tip));
+
+        auto* tabs = f.find<QTabWidget>("mainTabs");
+        QStringList tabTexts;
+        for (int i = 0; i < tabs->count(); ++i) tabTexts << tabs->tabText(i);
+        QCOMPARE(tabTexts, QStringList({"X12 File Utility", "Tables", "Folders", "Tools"}));
+        QVERIFY(!f.find<QLabel>("messageText")->text().isEmpty());
+
+        const std::pair<const char*, const char*> buttons[] = {
+            {"viewX12Button", "View X12 File"},   {"viewHl7Button", "View HL7 File"},
+            {"documentationButton", "Documentation"}, {"informationButton", "Information about this program"},
+            {"exitButton", "End Application"},
+        };
+        auto* bar = f.find<QToolBar>("mainToolbar");
+        int separators = 0;
+        for (QAction* a : bar->actions()) separators += a->isSeparator();
+        QCOMPARE(separators, 4);
+        for (auto [name, tip] : buttons) {
+            auto* button = f.find<gui::ToolbarButton>(name);
+            QVERIFY2(button, name);
+            QCOMPARE(button->toolTip(), QString::fromLatin1(tip));
+            QCOMPARE(button->size(), QSize(80, 50));
+            QCOMPARE(button->iconSize(), QSize(32, 32));
+            QVERIFY(!button->firstRow().isEmpty() && !button->secondRow().isEmpty());
+            QPixmap image = button->icon().pixmap(32, 32);
+            QCOMPARE(image.size(), QSize(32, 32));
+            QVERIFY2(image.toImage().pixelColor(0, 0).alpha() == 0, "white is transparent");
+        }
+        QCOMPARE(f.window->viewButton()->popupMode(), QToolButton::MenuButtonPopup);
+    }
+
+    void theUtilityTabStartsReadyToLoad() {
+        Fixture f;
+        f.start();
+        gui::UtilityTab* tab = f.window->utilityTab();
+        QCOMPARE(tab->segmentTree()->model()->index(0, 0).data().toString(), QStringLiteral("Ready to load an X12 file"));
+        QCOMPARE(tab->segmentTree()->model()->rowCount(), 1);
+        QCOMPARE(tab->searchField()->maxLength(), 255);
+        QVERIFY(tab->loadButton()->isEnabled());
+        for (QWidget* w : {static_cast<QWidget*>(tab->searchButton()), static_cast<QWidget*>(tab->selectButton()),
+                           static_cast<QWidget*>(tab->optionsButton()), static_cast<QWidget*>(tab->itemList())}) {
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        }
+        const char* names[] = {"utilityLoadButton", "utilitySelectButton", "utilityOptionsButton",
+                               "utilitySearchButton", "utilitySearchField", "utilityItemList",
+                               "utilitySegmentTree", "utilityTextPane", "utilityStatusLine", "utilityItemLabel"};
+        for (const char* name : names) QVERIFY2(f.window->findChild<QWidget*>(QString::fromLatin1(name)), name);
+    }
+
+    void loadFileChoosesThroughSelectFileToLoad() {
+        Fixture f;
+        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"), b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
+        QVERIFY(X12VIEWMRUW(kProductCode, a));
+        QVERIFY(X12VIEWMRUW(kProductCode, b));
+        f.start();
+        auto answered = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QModelIndex second = dialog->view()->model()->index(1, 0);
+            QPoint at = dialog->view()->visualRect(second).center();
+            QTest::mouseClick(dialog->view()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(dialog->view()->viewport(), Qt::LeftButton, {}, at);
+        });
+        QTest::mouseClick(f.window->utilityTab()->loadButton(), Qt::LeftButton);
+        QVERIFY(*answered);
+        QCOMPARE(f.window->utilityTab()->currentFile(), b);
+
+        // "Locate New File" takes the file dialog's answer and records it in the toolbar list.
+        std::string c = f.folder.write(QStringLiteral("c.x12"), "ISA*");
+        f.port.answerDialog(c);
+        auto located = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* dialog) { dialog->buttons()[1]->click(); });
+        QTest::mouseClick(f.window->utilityTab()->loadButton(), Qt::LeftButton);
+        QVERIFY(*located);
+        QCOMPARE(f.window->utilityTab()->currentFile(), c);
+        QCOMPARE(X12LOADMRU(kProductCode), (std::vector<std::string>{a, b, c}));
+        QVERIFY(f.port.allAnswersUsed());
+    }
+
+    void theViewerMenuOpensTheChosenFileAndPutsItFirst() {
+        Fixture f;
+        f.start();
+        // Cancelled: nothing opens, nothing is recorded.
+        f.port.answerDialog(std::nullopt);
+        f.action("viewerAction")->trigger();
+        QVERIFY(f.viewed.empty());
+        QVERIFY(recentMenuFiles(kProductCode).empty());
+        QCOMPARE(f.port.dialogsShown.at(0), "open|*.*|Select X12 File|" + f.here());
+
+        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"), b = f.folder.write(QStringLiteral("b & c.x12"), "ISA*");
+        f.port.answerDialog(a).answerDialog(b);
+        f.action("viewerAction")->trigger();
+        f.action("viewerAction")->trigger();
+        QCOMPARE(f.viewed.size(), std::size_t{2});
+        QCOMPARE(f.viewed[1].file, b);
+        QCOMPARE(f.viewed[1].mode, 1);
+        QCOMPARE(f.viewed[1].productCode, std::string("VXK4R208"));
+        QCOMPARE(f.viewed[1].startFolder, f.here());
+        QStringList texts = f.menuTexts(f.window->functionsMenu());
+        QCOMPARE(texts.mid(1, 2), QStringList({"&1 " + q(b).replace("&", "&&"), "&2 " + q(a)}));
+
+        // A recent entry opens in the viewer and moves to the top.
+        f.action("recentFileAction2")->trigger();
+        QCOMPARE(f.viewed.back().file, a);
+        QCOMPARE(recentMenuFiles(kProductCode), (std::vector<std::string>{a, b}));
+
+        f.action("clearFileListAction")->trigger();
+        QCOMPARE(f.menuTexts(f.window->functionsMenu()).at(1), QStringLiteral("Clear File List"));
+        QVERIFY(f.port.allAnswersUsed());
+    }
+
+    void theRecentMenuHoldsAtMost25Files() {
+        Fixture f;
+        std::vector<std::string> files;
+        for (int i = 1; i <= 30; ++i) {
+            files.push_back(f.folder.write(QStringLiteral("f%1.x12").arg(i), "ISA*"));
+            QVERIFY(SAVEMRU(kProductCode, files.back()));
+        }
+        f.start();
+        QStringList texts = f.menuTexts(f.window->functionsMenu());
+        QCOMPARE(texts.size(), 7 + 25);
+        QCOMPARE(texts.at(1), "&1 " + q(files[29]));
+        QCOMPARE(texts.at(25), "&25 " + q(files[5]));
+    }
+
+    void theToolbarViewerRecordsItsOwnListAndOffersItInTheDropDown() {
+        Fixture f;
+        f.start();
+        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"), b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
+        f.port.answerDialog(a).answerDialog(b).answerDialog(a).answerDialog(std::nullopt);
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(f.window->viewButton(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(f.viewed.size(), std::size_t{3});
+        QCOMPARE(X12LOADMRU(kProductCode), (std::vector<std::string>{a, b}));
+
+        QMenu* recent = f.window->viewButton()->menu();
+        QCOMPARE(f.menuTexts(recent), QStringList({q(a), q(b)}));
+        recent->actions().at(1)->trigger();
+        QCOMPARE(f.viewed.back().file, b);
+        QCOMPARE(f.viewed.back().mode, 1);
+        QVERIFY(f.port.allAnswersUsed());
+    }
+
+    void documentationOpensThePageInTheBrowser() {
+        Fixture f;
+        f.start();
+        QTest::mouseClick(f.find<QToolButton>("documentationButton"), Qt::LeftButton);
+        f.port.programsAvailable(false);
+        f.action("documentationAction")->trigger();
+        QCOMPARE(f.port.started, (std::vector<std::string>(2, std::string("browser|") + gui::kDocumentationAddress)));
+        QCOMPARE(f.port.messages.size(), std::size_t{1});
+    }
+
+    void informationShowsTheProgramAndItsFolders() {
+        Fixture f;
+        f.start();
+        ScratchFolder later;  // the current directory changes after start-up
+        QStringList lines;
+        QString title, heading;
+        auto answered = answerModal<gui::InfoDialog>([&](gui::InfoDialog* dialog) {
+            title = dialog->windowTitle();
+            heading = dialog->findChild<QLabel*>(QStringLiteral("informationTitle"))->text();
+            for (int i = 0; auto* label = dialog->findChild<QLabel*>(QStringLiteral("informationLine%1").arg(i)); ++i) {
+                lines << label->text();
+            }
+            dialog->findChild<QPushButton*>(QStringLiteral("informationContinue"))->click();
+        });
+        QTest::mouseClick(f.find<QToolButton>("informationButton"), Qt::LeftButton);
+        QVERIFY(*answered);
+        QCOMPARE(title, QStringLiteral("Information"));
+        QCOMPARE(heading.split('\n').size(), 3);
+        QCOMPARE(lines, QStringList({"     Model: VXK4R208", "   Version: 1.22C-01", "Subversion: 1.23B-22",
+                                     "Base Directory : " + f.folder.path(), "Data Directory : " + later.path(),
+                                     " X12 Directory : " + f.folder.path()}));
+        auto again = answerModal<gui::InfoDialog>([](gui::InfoDialog* dialog) { dialog->accept(); });
+        f.action("informationAction")->trigger();
+        QVERIFY(*again);
+    }
+
+    void exitAndQuitCloseTheWindow() {
+        for (const char* how : {"exitButton", "quitAction"}) {
+            Fixture f;
+            f.start();
+            QVERIFY(f.window->isVisible());
+            if (auto* button = f.find<QToolButton>(how)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                f.action(how)->trigger();
+            }
+            QVERIFY2(!f.window->isVisible(), how);
+        }
+    }
+
+    void theFoldersTabChoosesTheDataFolder() {
+        Fixture f;
+        std::string remembered = f.folder.folder(QStringLiteral("remembered"));
+        QVERIFY(iniWrite(recentListPath(kProductCode), "Folders", "DataDir", remembered));
+        f.start();
+        auto* label = f.find<QLabel>("dataFolderLabel");
+        auto* tree = f.find<QTreeWidget>("folderTree");
+        QCOMPARE(f.find<QLabel>("dataFolderCaption")->text(), QStringLiteral("Current Data Folder :"));
+        QCOMPARE(label->text(), q(remembered));
+        QCOMPARE(treeTexts(tree), QStringList({"Available Folders"}));
+
+        std::string claims = f.folder.folder(QStringLiteral("claims"));
+        f.port.answerDialog(claims).answerYesNo(true);
+        QTest::mouseClick(f.find<QPushButton>("setFolderButton"), Qt::LeftButton);
+        QCOMPARE(f.port.dialogsShown.back(), "folder|Source Folder|" + remembered);
+        QCOMPARE(f.port.questions.back(), "Set Data Folder?|Set current data folder to " + claims);
+        QCOMPARE(label->text(), q(claims));
+        QCOMPARE(f.window->dataFolder(), claims);
+        QCOMPARE(treeTexts(tree), QStringList({"Available Folders", "  " + q(claims)}));
+
+        // From the tree: No, then Yes to removing it from the list.
+        f.port.answerYesNo(false).answerYesNo(true);
+        clickNode(tree, tree->topLevelItem(0)->child(0));
+        QTRY_COMPARE(treeTexts(tree), QStringList({"Available Folders"}));
+        QCOMPARE(f.port.questions.back(), "Remove folder from list?|Remove " + claims + " from the recent used list?");
+        QCOMPARE(label->text(), q(claims));
+
+        // The root names the list: clicking it asks nothing.
+        std::size_t asked = f.port.questions.size();
+        clickNode(tree, tree->topLevelItem(0));
+        QTest::qWait(20);
+        QCOMPARE(f.port.questions.size(), asked);
+        QVERIFY(f.port.allAnswersUsed());
+    }
+
+    void theToolsTabListsTheMapsAndOpensOne() {
+        Fixture f;
+        f.folder.write(QStringLiteral("vx837p.xml"), "<FIELD>CLAIMID</FIELD>");
+        f.folder.write(QStringLiteral("vx835.xml"), "<FIELD>CLPID</FIELD>");
+        f.folder.write(QStringLiteral("notes.txt"), "");
+        f.start();
+        auto* tree = f.find<QTreeWidget>("mapTree");
+        QCOMPARE(treeTexts(tree), QStringList({"Available Maps", "  vx835.xml", "  vx837p.xml"}));
+        f.folder.write(QStringLiteral("vx271.xml"), "<FIELD>X</FIELD>");
+        f.port.answerYesNo(true);
+        clickNode(tree, tree->topLevelItem(0)->child(1));
+        QTRY_COMPARE(f.port.started, (std::vector<std::string>{"editor|vx837p.xml"}));
+        QCOMPARE(f.port.questions.back(), "Open map file?|Open vx837p.xml map file?");
+        QTRY_COMPARE(treeTexts(tree), QStringList({"Available Maps", "  vx271.xml", "  vx835.xml", "  vx837p.xml"}));
+        QVERIFY(f.port.allAnswersUsed());
+    }
+
+    void theControlsOfLaterFeaturesAreThereAndQuiet() {
+        Fixture f;
+        f.start();
+        const char* buttons[] = {"tables837Button", "tables835Button", "tablesLoadButton", "tablesPurgeButton",
+                                 "scanFolderButton", "createMapButton", "formSettingsButton", "deidentifyButton",
+                                 "fileInformationButton", "csvViewerButton"};
+        auto* tabs = f.find<QTabWidget>("mainTabs");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCOMPARE(tabs->currentIndex(), i);
+        }
+        for (const char* name : buttons) {
+            auto* button = f.find<QPushButton>(name);
+            QVERIFY2(button, name);
+            tabs->setCurrentWidget(button->parentWidget());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QTest::mouseClick(f.find<QToolButton>("viewHl7Button"), Qt::LeftButton);
+        f.action("deidentifierAction")->trigger();
+        f.action("fileInformationAction")->trigger();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(f.port.messages.empty() && f.port.questions.empty() && f.port.dialogsShown.empty());
+        for (const char* name : {"tablesTitle", "tablesSortBy", "tablesItems", "tablesData", "scanResult"}) {
+            QVERIFY2(f.window->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        }
+    }
+
+    void theWindowIsHundredColumnsByThirtyRows() {
+        QSize size = gui::MainWindow::startSize();
+        QVERIFY(size.width() >= 800 && size.height() >= 480);
+        QCOMPARE(size.width() % 100, 0);
+        QCOMPARE(size.height() % 30, 0);
+    }
+};
+
+EDI_GUI_TEST(MainWindowTest);
+
+}  // namespace edi::test
+
+#include "main_window_test.moc"
