@@ -14,7 +14,7 @@
 #include "app/gui/info_dialog.h"
 #include "app/gui/main_window.h"
 #include "app/gui/qt_platform.h"
-#include "app/gui/select_file_screen.h"
+#include "app/select_file_screen.h"
 #include "app/recent_lists.h"
 
 namespace {
@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     port.meterClose();
 
     {
-        edi::gui::SelectFileScreen screen(port, edi::kProductCode, {});
+        edi::SelectFileScreen screen(port, edi::kProductCode, {});
         edi::gui::BrowseDialog dialog(screen, port, &window);
         dialog.show();
         save(&dialog, QStringLiteral("dialog-select-file"));

@@ -1,7 +1,7 @@
 #include "x12/utility_tab.h"
 
 #include "app/fileio.h"
-#include "app/recent_lists.h"
+#include "app/select_file_screen.h"
 #include "x12/element_text.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
@@ -9,36 +9,6 @@
 
 namespace edi::x12 {
 
-namespace {
-
-// "Select File to Load" bound to the screen port.
-class SelectFileScreen : public ScreenModel {
-public:
-    explicit SelectFileScreen(SelectFileModel& model) : model_(model) {}
-    std::string title() const override { return std::string(SelectFileModel::kTitle); }
-    std::string heading() const override { return std::string(SelectFileModel::kHeading); }
-    std::size_t lineCount() const override { return model_.browse().length(); }
-    std::string line(std::size_t i) const override { return model_.browse().lines()[i - 1]; }
-    std::size_t current() const override { return model_.browse().position(); }
-    void setCurrent(std::size_t i) override { model_.browse().goTo(i); }
-    std::vector<std::string> buttons() const override { return {"Select", "Locate New File", "Cancel"}; }
-    ScreenAction press(std::size_t index, Platform&) override {
-        if (index == 0)
-            model_.selectCurrent();
-        else if (index == 1)
-            model_.locateNewFile();
-        else
-            model_.cancel();
-        return model_.closed() ? ScreenAction::Close : ScreenAction::Stay;
-    }
-    ScreenAction activate(Platform& port) override { return press(0, port); }
-    int cancelButton() const override { return 2; }
-
-private:
-    SelectFileModel& model_;
-};
-
-}  // namespace
 
 std::size_t CTL49700Q(const SegmentStore& store, std::size_t item) {
     for (std::size_t r = 1; r <= store.size(); ++r)
@@ -78,14 +48,6 @@ SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::s
 }
 
 bool CTL49700I(const std::string& file) { return isRegularFile(file); }
-
-std::string X12SELECTMRU(Platform& port, std::string_view productCode, const std::string& currentFile,
-                         const std::string& folder) {
-    SelectFileModel model(port, productCode, currentFile, folder);
-    SelectFileScreen screen(model);
-    port.runScreen(screen);
-    return model.result();
-}
 
 std::vector<std::string> CTL49700P(const UtilityTab&) {
     // The claim and claim payment listings provide these lines once they exist; other types list nothing.

@@ -30,10 +30,6 @@ std::string CTL49700H(std::size_t row, std::size_t count);
 SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::size_t item);
 // CTL49700I: true when `file` exists (the tab's controls are enabled then).
 bool CTL49700I(const std::string& file);
-// X12SELECTMRU: the "Select File to Load" screen; the chosen path, or `currentFile` when cancelled.
-std::string X12SELECTMRU(Platform& port, std::string_view productCode, const std::string& currentFile,
-                         const std::string& folder = {});
-
 class UtilityTab {
 public:
     explicit UtilityTab(std::string productCode = "VXK4R208", std::string folder = {})

@@ -1,3 +1,4 @@
+#include <QPlainTextEdit>
 // The main window: start-up, menus, toolbar, tabs, message bar, the Information dialog, the Folders and Tools tabs.
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/toolbar_button.h"
 #include "app/gui/utility_tab.h"
+#include "support/x12_fixtures.h"
 #include "app/ini_file.h"
 #include "app/recent_lists.h"
 #include "gui_test.h"
@@ -191,6 +193,36 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.window->utilityTab()->currentFile(), c);
         QCOMPARE(X12LOADMRU(kProductCode), (std::vector<std::string>{a, b, c}));
         QVERIFY(f.port.allAnswersUsed());
+    }
+
+    void aLoadedFileFillsTheTreePaneAndLabels() {
+        Fixture f;
+        f.start();
+        std::string file = f.folder.write(
+            QStringLiteral("era.835"),
+            QByteArray::fromStdString(test::x12File({test::isaSegment(), "GS*HP*S*R", "ST*835*1", "BPR*I*10",
+                                                     "CLP*A*1*10*5", "NM1*QC*1*DOE", "CLP*B*1*20*20", "NM1*QC*1*ROE",
+                                                     "SE*6*1", "GE*1*1", "IEA*1*1"})));
+        gui::UtilityTab* tab = f.window->utilityTab();
+        tab->load(file);
+        QAbstractItemModel* tree = tab->segmentTree()->model();
+        QCOMPARE(tree->index(0, 0).data().toString(), QString::fromStdString("File:" + file));
+        QCOMPARE(tree->rowCount(tree->index(0, 0)), 11);
+        QVERIFY(tab->textPane()->toPlainText().startsWith(QStringLiteral("Segment : CLP*A*1*10*5")));
+        QCOMPARE(tab->statusLine()->text(), QStringLiteral("Segment 5 of 11"));
+        QCOMPARE(tab->itemLabel()->text(), QStringLiteral("Remittance-1"));
+        QVERIFY(tab->searchButton()->isEnabled());
+
+        // A click on a segment node shows that segment's block.
+        QModelIndex nm1 = tree->index(5, 0, tree->index(0, 0));
+        emit tab->segmentTree()->clicked(nm1);
+        QVERIFY(tab->textPane()->toPlainText().startsWith(QStringLiteral("Segment : NM1*QC*1*DOE")));
+
+        // Search from the current row, ignoring case.
+        tab->searchField()->setText(QStringLiteral("roe"));
+        QTest::mouseClick(tab->searchButton(), Qt::LeftButton);
+        QCOMPARE(tab->statusLine()->text(), QStringLiteral("Segment 8 of 11"));
+        QCOMPARE(tab->itemLabel()->text(), QStringLiteral("Remittance-2"));
     }
 
     void theViewerMenuOpensTheChosenFileAndPutsItFirst() {

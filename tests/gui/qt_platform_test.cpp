@@ -16,7 +16,7 @@
 
 #include "app/gui/browse_dialog.h"
 #include "app/gui/qt_platform.h"
-#include "app/gui/select_file_screen.h"
+#include "app/select_file_screen.h"
 #include "app/recent_lists.h"
 #include "gui_test.h"
 
@@ -108,7 +108,7 @@ class QtPlatformTest : public QObject {
             QTest::keyClick(dialog->view(), Qt::Key_Down);
             QTest::keyClick(dialog->view(), Qt::Key_Return);
         });
-        std::string chosen = gui::X12SELECTMRU(port, kProductCode, "current.x12");
+        std::string chosen = X12SELECTMRU(port, kProductCode, "current.x12");
         QVERIFY(*answered);
         QCOMPARE(title, QStringLiteral("Select File to Load"));
         QCOMPARE(heading, QStringLiteral("Recently Used Files"));
@@ -118,7 +118,7 @@ class QtPlatformTest : public QObject {
         auto cancelled = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* dialog) {
             QTest::keyClick(dialog->view(), Qt::Key_Escape);
         });
-        QCOMPARE(gui::X12SELECTMRU(port, kProductCode, "current.x12"), std::string("current.x12"));
+        QCOMPARE(X12SELECTMRU(port, kProductCode, "current.x12"), std::string("current.x12"));
         QVERIFY(*cancelled);
     }
 

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/gui/lines_model.h"
+#include "app/gui/text_codec.h"
 #include "app/gui/screen_fonts.h"
-#include "app/gui/select_file_screen.h"
 
 namespace edi::gui {
 
@@ -28,7 +28,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 }  // namespace
 
 UtilityTab::UtilityTab(Platform& port, std::string productCode, QWidget* parent)
-    : QWidget(parent), port_(port), productCode_(std::move(productCode)) {
+    : QWidget(parent), port_(port), productCode_(std::move(productCode)), model_(productCode_) {
     setObjectName(QStringLiteral("utilityTab"));
     auto* layout = new QVBoxLayout(this);
 
@@ -103,10 +103,67 @@ UtilityTab::UtilityTab(Platform& port, std::string productCode, QWidget* parent)
         w->setEnabled(false);
     }
     connect(load_, &QPushButton::clicked, this, &UtilityTab::loadFile);
+    connect(search_, &QPushButton::clicked, this, &UtilityTab::search);
+    connect(searchField_, &QLineEdit::returnPressed, this, &UtilityTab::search);
+    connect(select_, &QPushButton::clicked, this, [this] { model_.select(port_); });
+    connect(options_, &QPushButton::clicked, this, [this] { model_.options(port_); });
+    connect(items_, &QListView::clicked, this, &UtilityTab::chooseItem);
+    connect(items_, &QListView::activated, this, &UtilityTab::chooseItem);
+    connect(tree_, &QTreeView::clicked, this, &UtilityTab::chooseNode);
+    connect(tree_, &QTreeView::activated, this, &UtilityTab::chooseNode);
 }
 
 void UtilityTab::loadFile() {
-    currentFile_ = X12SELECTMRU(port_, productCode_, currentFile_);
+    model_.loadFile(port_);
+    refresh(true);
+}
+
+void UtilityTab::load(const std::string& file) {
+    model_.load(port_, file);
+    refresh(true);
+}
+
+void UtilityTab::chooseItem(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    model_.chooseItem(port_, static_cast<std::size_t>(index.row()) + 1);
+    refresh(true);
+}
+
+void UtilityTab::chooseNode(const QModelIndex& index) {
+    // The root node ("File:" and the file name) has no segment of its own.
+    if (!index.isValid() || !index.parent().isValid()) return;
+    model_.chooseTreeRow(treeFirst_ + static_cast<std::size_t>(index.row()));
+    pane_->setPlainText(fromCp1252(model_.paneText()));
+}
+
+void UtilityTab::search() {
+    model_.search(port_, toCp1252(searchField_->text()));
+    refresh(false);
+}
+
+void UtilityTab::refresh(bool newTree) {
+    const x12::UtilityTab& m = model_;
+    itemLines_->setSource(LineSource{[&m] { return m.listLines().size(); },
+                                     [&m](std::size_t i) { return m.listLines()[i - 1]; }});
+    if (m.listSelection() > 0) {
+        QModelIndex line = itemLines_->index(static_cast<int>(m.listSelection()) - 1);
+        items_->setCurrentIndex(line);
+        items_->scrollTo(line);
+    }
+    if (newTree) {
+        treeFirst_ = m.tree().firstRow;
+        treeNodes_->setTree(fromCp1252(m.tree().root),
+                            LineSource{[&m] { return m.tree().childCount(); },
+                                       [&m](std::size_t i) { return m.treeChildText(i); }});
+        tree_->expand(treeNodes_->index(0, 0));
+    }
+    pane_->setPlainText(fromCp1252(m.paneText()));
+    status_->setText(fromCp1252(m.statusLine()));
+    itemLabel_->setText(fromCp1252(m.itemLabel()));
+    for (QWidget* w : {static_cast<QWidget*>(search_), static_cast<QWidget*>(select_),
+                       static_cast<QWidget*>(options_), static_cast<QWidget*>(items_)}) {
+        w->setEnabled(m.controlsEnabled());
+    }
 }
 
 }  // namespace edi::gui

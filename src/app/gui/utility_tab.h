@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/platform.h"
+#include "x12/utility_tab.h"
 
 class QLabel;
 class QLineEdit;
@@ -30,7 +31,11 @@ class UtilityTab : public QWidget {
     UtilityTab(Platform& port, std::string productCode, QWidget* parent = nullptr);
 
     // The path of the loaded file ("" before the first load).
-    const std::string& currentFile() const { return currentFile_; }
+    const std::string& currentFile() const { return model_.file(); }
+    // The tab's state.
+    const x12::UtilityTab& model() const { return model_; }
+    // Loads `file` as "Load File" does once a file is chosen.
+    void load(const std::string& file);
 
     // The controls, for binding to the tab's state.
     QPushButton* loadButton() const { return load_; }
@@ -51,9 +56,16 @@ class UtilityTab : public QWidget {
     void loadFile();
 
   private:
+    // Shows the model's state in the controls.
+    void refresh(bool newTree);
+    void chooseItem(const QModelIndex& index);
+    void chooseNode(const QModelIndex& index);
+    void search();
+
     Platform& port_;
     std::string productCode_;
-    std::string currentFile_;
+    x12::UtilityTab model_;
+    std::size_t treeFirst_ = 0;
     QPushButton* load_;
     QPushButton* select_;
     QPushButton* options_;

@@ -7,7 +7,7 @@
 #include "app/recent_lists.h"
 #include "app/screen_model.h"
 
-namespace edi::gui {
+namespace edi {
 
 class SelectFileScreen : public ScreenModel {
   public:
@@ -37,4 +37,4 @@ class SelectFileScreen : public ScreenModel {
 std::string X12SELECTMRU(Platform& port, std::string_view productCode, const std::string& currentFile,
                          const std::string& folder = {});
 
-}  // namespace edi::gui
+}  // namespace edi

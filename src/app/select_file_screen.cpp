@@ -1,6 +1,6 @@
-#include "app/gui/select_file_screen.h"
+#include "app/select_file_screen.h"
 
-namespace edi::gui {
+namespace edi {
 
 SelectFileScreen::SelectFileScreen(Platform& port, std::string_view productCode, std::string currentFile,
                                    std::string folder)
@@ -23,4 +23,4 @@ std::string X12SELECTMRU(Platform& port, std::string_view productCode, const std
     return screen.result();
 }
 
-}  // namespace edi::gui
+}  // namespace edi
