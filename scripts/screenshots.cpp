@@ -15,6 +15,10 @@
 #include "app/gui/main_window.h"
 #include "app/gui/qt_platform.h"
 #include "app/select_file_screen.h"
+#include "app/gui/utility_tab.h"
+#include <QListView>
+#include "x12/viewer.h"
+#include "x12/reader.h"
 #include "app/recent_lists.h"
 
 namespace {
@@ -89,6 +93,28 @@ int main(int argc, char* argv[]) {
         edi::gui::BrowseDialog dialog(screen, port, &window);
         dialog.show();
         save(&dialog, QStringLiteral("dialog-select-file"));
+    }
+
+    // With an X12 file given: the utility tab with it loaded, and the segment data view in modes 2 and 1.
+    if (argc >= 3) {
+        const std::string file = argv[2];
+        window.utilityTab()->load(file);
+        tabs->setCurrentIndex(0);
+        const QAbstractItemModel* items = window.utilityTab()->itemList()->model();
+        if (items->rowCount() > 1) {
+            window.utilityTab()->itemList()->setCurrentIndex(items->index(1, 0));
+            emit window.utilityTab()->itemList()->clicked(items->index(1, 0));
+        }
+        save(&window, QStringLiteral("main-utility-loaded"));
+
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
+        edi::x12::DataView view(store, store.delims(), file);
+        edi::gui::BrowseDialog dialog(view, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("dataview-mode2"));
+        for (int i = 0; i < 4; ++i) view.press(0, port);  // 2 -> 3 -> 4 -> 5 -> 1
+        dialog.refresh();
+        save(&dialog, QStringLiteral("dataview-mode1"));
     }
 
     shootMessage(QMessageBox::Information, QStringLiteral("Loop counts"),

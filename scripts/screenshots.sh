@@ -31,8 +31,14 @@ printf '[MRU-Files]\r\n1=%s\r\n2=%s\r\n[MRU-Folders]\r\n1=%s\r\n2=%s\r\n[Folders
     "$work/claims/2024-01/batch-0117.x12" "$work/claims/2024-02/remit-0203.835" \
     "$work/claims/2024-01" "$work/claims/2024-02" "$work/claims/2024-01" >"$work/VXK4R208.mru"
 
+# A real claim file for the loaded utility tab and the data view, when the shared corpus is beside the repository.
+sample="$here/../shared/corpus/x12/837P/badx12__X222-ambulance.edi"
 cd "$work"
-"$build/edi-desk-shots" "$out"
+if [ -f "$sample" ]; then
+    "$build/edi-desk-shots" "$out" "$sample"
+else
+    "$build/edi-desk-shots" "$out"
+fi
 
 # The program itself as it starts, on the whole display.
 "$build/edi-desk" &

@@ -129,6 +129,8 @@ void BrowseDialog::showCurrent() {
     syncing_ = false;
     view_->scrollTo(index, QAbstractItemView::PositionAtCenter);
     widenColumn();
+    // Lines are read from their start: scrolling to a line wider than the view must not hide the line numbers.
+    view_->horizontalScrollBar()->setValue(0);
 }
 
 void BrowseDialog::widenColumn() {
