@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins fonts-liberation
     xvfb xauth imagemagick
     libhpdf-dev poppler-utils
+    chromium
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/fileio.h"
 #include "app/select_file_screen.h"
+#include "claims/listing.h"
 #include "x12/element_text.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
@@ -49,8 +50,12 @@ SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::s
 
 bool CTL49700I(const std::string& file) { return isRegularFile(file); }
 
-std::vector<std::string> CTL49700P(const UtilityTab&) {
-    // The claim and claim payment listings provide these lines once they exist; other types list nothing.
+std::vector<std::string> CTL49700P(const UtilityTab& tab) {
+    // ---- 837: the claim listing's lines (mode 200); the claim payment listing provides the 835 lines.
+    if (tab.type() == "837") {
+        claims::ClaimData data(tab.store(), tab.itemIndex(), tab.store().size(), tab.store().delims());
+        return claims::buildListing(data, claims::listingColumns()).lines;
+    }
     return {};
 }
 
@@ -91,13 +96,18 @@ void UtilityTab::refreshLabels() {
     statusLine_ = CTL49700H(currentRow_, store_.size());
 }
 
-void UtilityTab::chooseItem(Platform&, std::size_t item) {
+void UtilityTab::chooseItem(Platform& port, std::size_t item) {
     if (!enabled_ || item == 0) return;
     listSelection_ = item;
     currentRow_ = CTL49700Q(store_, item);
     refreshLabels();
     tree_ = CTL49700S(store_, file_, item);
-    // The item's detail text comes from the claim and claim payment views; until then its first segment.
+    // ---- 837: the claim view's text (mode 100) is the item's detail; other types show the item's first segment.
+    if (type_ == "837") {
+        claims::ClaimData data(store_, itemIndex_, store_.size(), store_.delims());
+        paneText_ = claims::CTLD39403(port, data, static_cast<std::int64_t>(item), 100);
+        return;
+    }
     chooseTreeRow(currentRow_);
 }
 
@@ -123,7 +133,16 @@ void UtilityTab::search(Platform& port, std::string_view text) {
 
 void UtilityTab::select(Platform& port) {
     if (!enabled_) return;
-    // The claim and claim payment views take this over; until then the current segment's screen.
+    // ---- 837: the claim view dialog (mode 2) of the current row's item.
+    if (type_ == "837") {
+        std::int64_t item = currentRow_ >= 1 && currentRow_ <= store_.size() ? store_.fileItem(currentRow_) : 0;
+        if (item > 0) {
+            claims::ClaimData data(store_, itemIndex_, store_.size(), store_.delims());
+            claims::CTLD39403(port, data, item, 2, nullptr, false, file_);
+        }
+        return;
+    }
+    // The claim payment view takes this over for 835; other types open the current segment's screen.
     if (currentRow_ >= 1 && currentRow_ <= store_.size())
         CTLD39401(port, store_.segId(currentRow_), store_.segText(currentRow_), store_.delims());
 }

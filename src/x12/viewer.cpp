@@ -7,6 +7,7 @@
 #include "app/fileio.h"
 #include "app/helpers.h"
 #include "app/settings.h"
+#include "claims/listing.h"
 #include "x12/element_text.h"
 #include "x12/elements.h"
 #include "x12/envelope.h"
@@ -275,7 +276,12 @@ SetChoiceScreen::SetChoiceScreen(const SegmentStore& store, Delims delims, std::
     : ChoiceScreen(store, delims, std::move(file), SetChoice::lines(store), "ST", CTL39424A) {}
 
 std::string openSetScreen(Platform& port, ViewerContext& context) {
-    // Every set type opens the segment data view until the screen of its own type exists.
+    if (context.type == "837") {
+        claims::openClaimListing(port, *context.store, context.itemIndex, context.delims, context.fieldLists,
+                                 {context.version, context.file, context.quiet});
+        return {};
+    }
+    // The other set types open the segment data view until the screen of their own type exists.
     return CTLD39420(port, context.file, *context.store, context.delims, 2, context.quiet);
 }
 

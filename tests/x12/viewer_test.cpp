@@ -43,8 +43,9 @@ TEST(ViewerRun, SetChoiceOfferedAtMostOncePerSet) {
             EXPECT_EQ(p.press(s, "Select Set"), ScreenAction::Close);
         });
         port.onNextScreen([](ScreenModel& s, ScriptPlatform&) {
-            EXPECT_EQ(s.title(), "View X12 ");
-            EXPECT_EQ(s.line(3), "     1> - ST*837*2*005010X222A1");
+            // The chosen 837 set opens the claim listing with its one claim.
+            EXPECT_EQ(s.title().rfind("View X12 837", 0), 0u) << s.title();
+            EXPECT_EQ(s.lineCount(), 1u);
         });
     }
     EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
@@ -54,13 +55,28 @@ TEST(ViewerRun, SetChoiceOfferedAtMostOncePerSet) {
     EXPECT_EQ(port.screens.size(), 6u);
 }
 
-TEST(ViewerRun, MergedSetsKeepTheDataViewQuiet) {
+TEST(ViewerRun, MergedSetsListEveryClaimAndKeepTheDataViewQuiet) {
     TempDir dir;
     std::string file = dir.write("three.x12", x12File(threeSets()));
     ScriptPlatform port;
     port.answerYesNo(false);
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
+        EXPECT_EQ(s.title().rfind("View X12 837", 0), 0u) << s.title();
+        EXPECT_EQ(s.lineCount(), 3u);
+        // The data view of a merged run shows nothing.
+        p.press(s, "View Data");
+    });
     CTLD39400(port, "VXK4R208", dir.path().string(), file);
-    EXPECT_TRUE(port.screens.empty());
+    EXPECT_EQ(port.screens.size(), 1u);
+
+    // A set type without a screen of its own opens the data view, which a merged run keeps quiet too.
+    std::vector<std::string> segs = threeSets();
+    for (auto& seg : segs)
+        if (seg.rfind("ST*837", 0) == 0) seg.replace(3, 3, "850");
+    ScriptPlatform other;
+    other.answerYesNo(false);
+    CTLD39400(other, "VXK4R208", dir.path().string(), dir.write("po.x12", x12File(segs)));
+    EXPECT_TRUE(other.screens.empty());
 }
 
 TEST(ViewerRun, InterchangeChoiceReturnsAfterEachScreenUntilExit) {
@@ -78,7 +94,7 @@ TEST(ViewerRun, InterchangeChoiceReturnsAfterEachScreenUntilExit) {
         s.setCurrent(2);
         p.press(s, "Select Batch");
     });
-    port.onNextScreen([](ScreenModel& s, ScriptPlatform&) { EXPECT_EQ(s.title(), "View X12 "); });
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform&) { EXPECT_EQ(s.title().rfind("View X12 837", 0), 0u); });
     port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
         EXPECT_EQ(s.title(), "Select Interchange Control Batch (ISA)");
         p.press(s, "Exit");

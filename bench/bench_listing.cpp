@@ -1,0 +1,66 @@
+// Claim listing benchmarks on the generated 100 MiB 837P: the listing lines (mode 200) and the text report of every
+// claim (mode 100), each measured side by side with the core load of the same file in the same run. The counters
+// x_load give each output's cost as a multiple of the load (targets: listing at most 3, text report at most 20).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "app/console_platform.h"
+#include "claims/listing.h"
+#include "generators.h"
+#include "x12/envelope.h"
+#include "x12/reader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+void BM_ListingVsLoad(benchmark::State& state) {
+    std::string error;
+    const std::string file =
+        edi::bench::cachedFile(edi::bench::FileKind::Claims837P, static_cast<std::uint64_t>(state.range(0)) << 20, error);
+    if (file.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    edi::ConsolePlatform port;
+    // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.
+    double load = 1e30, listing = 1e30, report = 1e30;
+    std::size_t lines = 0, bytes = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
+        load = std::min(load, seconds(t));
+
+        std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        t = Clock::now();
+        {
+            edi::claims::ClaimData data(store, index, store.size(), store.delims());
+            lines = edi::claims::buildListing(data, {}).lines.size();
+        }
+        listing = std::min(listing, seconds(t));
+
+        t = Clock::now();
+        {
+            edi::claims::ClaimData data(store, index, store.size(), store.delims());
+            bytes = edi::claims::CTLD39406(port, data, 100, {}, {"5010", file, false}).size();
+        }
+        report = std::min(report, seconds(t));
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["load_s"] = load;
+    state.counters["listing_s"] = listing;
+    state.counters["report_s"] = report;
+    state.counters["listing_x_load"] = listing / load;
+    state.counters["report_x_load"] = report / load;
+    state.counters["items"] = static_cast<double>(lines);
+    state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ListingVsLoad)->Arg(100)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();

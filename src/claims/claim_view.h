@@ -1,0 +1,113 @@
+#pragma once
+// The claim view (CTLD39403): one item of a loaded 837 (a subscriber with all of its claims) as report lines in
+// three views (0 claim detail, 1 loop view, 2 form view), as text, HTML, RTF or PDF, and as the claim view dialog.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/platform.h"
+#include "app/screen_model.h"
+#include "claims/claim_fields.h"
+#include "x12/segment_store.h"
+
+namespace edi::print {
+class PdfDocument;
+}
+
+namespace edi::claims {
+
+// A loaded 837 as the listing and the views read it: the store, its item index and a field reader whose resolved
+// names are kept for the whole run (each name is resolved against the field table once).
+class ClaimData {
+public:
+    ClaimData(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
+              x12::Delims delims);
+
+    // The value of field `name` for claim `occurrence` of `item` (claim-level or header-level by its group).
+    std::string field(std::string_view name, std::int64_t item, std::int64_t occurrence);
+    // Number of claims (CLM rows) of the item.
+    std::size_t claimCount(std::int64_t item) { return reader_.claimCount(item); }
+    // Number of NM1*85 rows of the store (rows 1 to rowCount - 1).
+    std::size_t billingProviderCount();
+
+    const x12::SegmentStore& store() const { return store_; }
+    const std::vector<std::size_t>& index() const { return index_; }
+    std::size_t rowCount() const { return rowCount_; }
+    x12::Delims delims() const { return delims_; }
+
+private:
+    const x12::SegmentStore& store_;
+    const std::vector<std::size_t>& index_;
+    std::size_t rowCount_;
+    x12::Delims delims_;
+    ClaimFieldReader reader_;
+    // Names are looked up as views: no key is built for a name already resolved.
+    struct NameHash {
+        using is_transparent = void;
+        // FNV-1a: the names are short and looked up a few hundred times per claim.
+        std::size_t operator()(std::string_view s) const {
+            std::uint64_t h = 1469598103934665603ull;
+            for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_map<std::string, ResolvedField, NameHash, std::equal_to<>> fields_;
+    std::int64_t billingProviders_ = -1;
+};
+
+// CTL39403C: appends the report lines of `item` in `view` (0, 1 or 2) for an item of `claimCount` claims.
+void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view,
+               std::size_t claimCount);
+// The report lines of `item` in `view`.
+std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view);
+// CTL39403B: all lines joined, each followed by CR LF.
+std::string CTL39403B(const std::vector<std::string>& lines);
+// Appends the claim view text of `item` in mode 100 (CR LF), 101 (HTML) or 102 (RTF) to `out`.
+void appendClaimText(std::string& out, ClaimData& data, std::int64_t item, int mode, int view = 0);
+// CTL39403A: line n (1-based) of the report; "" outside the lines.
+std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n);
+// CTL39403E: the view after `view`: 0, 1, 2, then 0 again.
+int CTL39403E(int view);
+
+// The claim view dialog as a screen (" Claim Data "): a browse of the report lines with its buttons.
+class ClaimViewScreen : public ScreenModel {
+public:
+    // `mode` 1 from the listing, 2 from the main window; `merged` when the viewer merged the file's sets.
+    ClaimViewScreen(ClaimData& data, std::int64_t item, int mode = 1, bool merged = false, std::string file = {});
+
+    std::string title() const override { return " Claim Data "; }
+    std::string heading() const override { return "Claim Data"; }
+    std::size_t lineCount() const override { return lines_.size(); }
+    std::string line(std::size_t i) const override { return CTL39403A(lines_, i); }
+    std::size_t current() const override { return lines_.empty() ? 0 : current_; }
+    void setCurrent(std::size_t i) override { current_ = i; }
+    std::vector<std::string> buttons() const override;
+    ScreenAction press(std::size_t index, Platform& port) override;
+    int cancelButton() const override { return 0; }
+
+    int view() const { return view_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::string& claimType() const { return claimType_; }
+
+private:
+    ClaimData& data_;
+    std::int64_t item_;
+    int mode_;
+    bool merged_;
+    std::string file_;
+    std::string claimType_;
+    int view_ = 0;
+    std::size_t current_ = 1;
+    std::vector<std::string> lines_;
+};
+
+// CTLD39403: the claim view of `item` in `mode`: 100 text (CR LF), 101 HTML ("<BR>", escaped), 102 RTF body
+// ("\par" CR LF, escaped) of `view` (0 detail, 1 loops, 2 form) are returned; 103 writes the view's pages into
+// `pdf`; 1 and 2 run the dialog.
+std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, print::PdfDocument* pdf = nullptr,
+                      bool merged = false, const std::string& file = {}, int view = 0);
+
+}  // namespace edi::claims

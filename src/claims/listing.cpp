@@ -1,0 +1,356 @@
+#include "claims/listing.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "claims/output_format.h"
+#include "print/pdf_page.h"
+#include "x12/viewer.h"
+
+namespace edi::claims {
+
+namespace {
+
+std::string_view rtrim(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return rtrim(s);
+}
+
+void padTo(std::string& s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+}
+
+// A money text read as a number the way the totals add it: leading digits, sign and decimals; anything else is 0.
+double amountOf(const std::string& text) {
+    std::string_view t = trim(text);
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() ? v : 0;
+}
+
+std::string upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Subscriber name as the default line and the status line show it: last, first, then the initial with a period.
+std::string nameText(ClaimData& d, std::int64_t item, std::int64_t occ) {
+    std::string mi = d.field("SUBMI", item, occ);
+    return d.field("SUBLNAME", item, occ) + " " + d.field("SUBFNAME", item, occ) + " " + (mi.empty() ? "" : mi + ".");
+}
+
+std::int64_t occurrenceOf(ClaimData& d, std::int64_t item) { return static_cast<std::int64_t>(d.claimCount(item)); }
+
+// The amount an item adds to the listing total.
+double itemAmount(ClaimData& d, std::int64_t item, std::int64_t c) {
+    return amountOf(CTL39410W(d.field(c > 1 ? "MULTICLAIMTOTAL" : "CLAIMAMT", item, c)));
+}
+
+// Reports of large files run to hundreds of megabytes: growing the text by doubling copies it and touches fresh
+// memory again and again, which costs more than the claims themselves. After the first items the final size is
+// estimated from them and reserved once.
+void reserveFor(std::string& out, std::int64_t done, std::int64_t total) {
+    constexpr std::int64_t kSample = 64;
+    if (done != kSample || total <= kSample) return;
+    const double perItem = static_cast<double>(out.size()) / static_cast<double>(done);
+    out.reserve(static_cast<std::size_t>(perItem * static_cast<double>(total) * 1.1));
+}
+
+}  // namespace
+
+std::vector<ListingColumn> listingColumns(const std::string& settingsFile) {
+    return listingColumns(CTL39400L(100, settingsFile).list, CTL39400L(101, settingsFile).list);
+}
+
+std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names, const std::vector<std::string>& widths) {
+    std::vector<ListingColumn> out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string name(trim(names[i]));
+        if (name.empty()) continue;
+        ListingColumn col{name, 0};
+        if (i < widths.size()) {
+            std::string_view w = trim(widths[i]);
+            long v = 0;
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+            if (ec == std::errc() && v > 0) col.width = static_cast<std::size_t>(v);
+        }
+        out.push_back(std::move(col));
+    }
+    return out;
+}
+
+std::string CTL39410W(std::string_view amount) {
+    std::string s(amount);
+    if (s.find('.') == std::string::npos) s += ".00";
+    return s;
+}
+
+std::size_t subscriberCount(const x12::SegmentStore& store, std::size_t rowCount) {
+    std::size_t n = 0;
+    for (std::size_t r = 1; r < rowCount && r <= store.size(); ++r)
+        if (store.kind(r) == x12::SegKind::HL && store.element(r, 3) == "22") ++n;
+    return n;
+}
+
+std::string totalText(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return buf;
+}
+
+std::string listingLine(ClaimData& d, std::int64_t item, const std::vector<ListingColumn>& columns) {
+    std::int64_t c = occurrenceOf(d, item);
+    std::string s;
+    if (!columns.empty()) {
+        for (const ListingColumn& col : columns) {
+            std::string v = d.field(col.field, item, c);
+            if (col.width > 0) {
+                if (v.size() > col.width) {
+                    s.append(v, 0, col.width);
+                    s += ' ';
+                } else {
+                    s += v;
+                    s.append(col.width - v.size(), ' ');
+                }
+            } else {
+                s += v;
+                s += ' ';
+            }
+        }
+        return s;
+    }
+    s = d.field("SUBORDERCODE", item, 1) + " " + nameText(d, item, 1);
+    padTo(s, 32);
+    if (c > 1) {
+        s += "Total " + std::to_string(c) + " Claims $" + CTL39410W(d.field("MULTICLAIMTOTAL", item, c));
+    } else {
+        s += CTL39410W(d.field("CLAIMAMT", item, c));
+        padTo(s, 42);
+        s += d.field("CLAIMID", item, c);
+    }
+    return s;
+}
+
+Listing buildListing(ClaimData& d, const std::vector<ListingColumn>& columns) {
+    Listing l;
+    l.items = subscriberCount(d.store(), d.rowCount());
+    if (l.items == 0) {
+        l.lines = {"No Claims Detected"};
+        return l;
+    }
+    const auto n = static_cast<std::int64_t>(l.items);
+    l.claimType = upper(d.field("CLAIMTYPE", n, 1));
+    l.lines.reserve(l.items);
+    for (std::int64_t item = 1; item <= n; ++item) {
+        l.lines.push_back(listingLine(d, item, columns));
+        std::int64_t c = occurrenceOf(d, item);
+        l.claims += static_cast<std::size_t>(c);
+        l.total += itemAmount(d, item, c);
+    }
+    l.summary = std::to_string(l.claims) + (l.claims == 1 ? " claim with a total of $" : " claims with a total of $") +
+                totalText(l.total);
+    return l;
+}
+
+std::string statusLine(ClaimData& d, std::int64_t item) {
+    const x12::SegmentStore& s = d.store();
+    for (std::size_t r = 1; r < d.rowCount() && r <= s.size(); ++r) {
+        if (s.setItem(r) != item) continue;
+        const std::string& seg = s.segNote(r).front();
+        const std::string& elem = s.elemNote(r).front();
+        if (seg.empty() && elem.empty()) continue;
+        std::int64_t c = occurrenceOf(d, item);
+        std::string line = d.field("SUBORDERCODE", item, 1) + " " + nameText(d, item, c);
+        padTo(line, 32);
+        if (!seg.empty() && !elem.empty()) return line + "Segment/Element Error ";
+        return line + (seg.empty() ? "Element Error " + elem : "Segment Error " + seg);
+    }
+    std::int64_t c = occurrenceOf(d, item);
+    std::string line = d.field("SUBORDERCODE", item, 1) + " " + nameText(d, item, c);
+    padTo(line, 32);
+    std::size_t last = d.rowCount() ? std::min(d.rowCount(), s.size()) : 0;
+    return line + "No Errors Noted " + (last ? s.elemNote(last).front() : std::string());
+}
+
+void CTL39406B(std::vector<std::string>& lines, ClaimData& d, std::int64_t item, int style,
+               const std::vector<ListingColumn>& columns) {
+    if (item < 1) return;
+    if (lines.size() < static_cast<std::size_t>(item)) lines.resize(static_cast<std::size_t>(item));
+    lines[static_cast<std::size_t>(item) - 1] = style == 2 ? statusLine(d, item) : listingLine(d, item, columns);
+}
+
+void CTL39406E(std::vector<std::string>& lines, ClaimData& d) {
+    const x12::SegmentStore& s = d.store();
+    std::size_t n = subscriberCount(s, d.rowCount());
+    // One pass finds each item's first noted row, so the rebuild is not a scan of the whole store per item.
+    std::vector<std::size_t> firstNoted(n + 1, 0);
+    for (std::size_t r = 1; r < d.rowCount() && r <= s.size(); ++r) {
+        std::int64_t item = s.setItem(r);
+        if (item < 1 || static_cast<std::size_t>(item) > n || firstNoted[static_cast<std::size_t>(item)]) continue;
+        if (!s.segNote(r).front().empty() || !s.elemNote(r).front().empty())
+            firstNoted[static_cast<std::size_t>(item)] = r;
+    }
+    lines.assign(n, {});
+    std::size_t last = std::min(d.rowCount(), s.size());
+    for (std::size_t i = 1; i <= n; ++i) {
+        auto item = static_cast<std::int64_t>(i);
+        std::int64_t c = occurrenceOf(d, item);
+        std::string line = d.field("SUBORDERCODE", item, 1) + " " + nameText(d, item, c);
+        padTo(line, 32);
+        if (std::size_t r = firstNoted[i]) {
+            const std::string& seg = s.segNote(r).front();
+            const std::string& elem = s.elemNote(r).front();
+            line += !seg.empty() && !elem.empty() ? "Segment/Element Error "
+                    : seg.empty()                 ? "Element Error " + elem
+                                                  : "Segment Error " + seg;
+        } else {
+            line += "No Errors Noted " + (last ? s.elemNote(last).front() : std::string());
+        }
+        lines[i - 1] = std::move(line);
+    }
+}
+
+std::string CTL39406V(const std::vector<std::string>& lines, std::size_t n) {
+    std::string num = std::to_string(n);
+    padTo(num, 5);
+    return num + " " + (n >= 1 && n <= lines.size() ? lines[n - 1] : std::string());
+}
+
+std::size_t CTL39406AI(Platform& port, const std::vector<std::string>& lines, std::size_t current,
+                       std::string_view text) {
+    if (text.empty()) return current;
+    std::string needle = upper(std::string(text));
+    for (std::size_t n = current + 1; n <= lines.size(); ++n) {
+        std::string hay = upper(std::string(rtrim(lines[n - 1])));
+        if (hay.find(needle) != std::string::npos) return n;
+    }
+    port.messageBox(std::string(text) + " Not Found", "Search");
+    return current;
+}
+
+ListingScreen::ListingScreen(ClaimData& data, std::vector<ListingColumn> columns, ListingContext context)
+    : data_(data), columns_(std::move(columns)), context_(std::move(context)) {
+    listing_ = buildListing(data_, columns_);
+    status_ = listing_.summary;
+}
+
+std::string ListingScreen::title() const {
+    return "View X12 837 Version " + context_.version + " " + listing_.claimType;
+}
+
+ScreenAction ListingScreen::press(std::size_t index, Platform& port) {
+    switch (index) {
+        case 0: return ScreenAction::Close;
+        case 1:
+            if (listing_.items == 0 || current_ < 1 || current_ > listing_.items) return ScreenAction::Stay;
+            CTLD39403(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, context_.merged, context_.file);
+            return ScreenAction::Refresh;
+        case 4:
+            // A run whose sets were merged keeps the data view quiet.
+            x12::CTLD39420(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
+            return ScreenAction::Refresh;
+        case 5: {
+            std::string typed = x12::CTL394SEEK(port, lastSearch_);
+            std::string_view t = rtrim(typed);
+            if (t.empty()) return ScreenAction::Stay;
+            lastSearch_ = std::string(t);
+            current_ = CTL39406AI(port, listing_.lines, current_, t);
+            return ScreenAction::Refresh;
+        }
+        default:
+            // "Print" and "Load 997/999" belong to the printouts and the acknowledgement reconciliation.
+            return ScreenAction::Stay;
+    }
+}
+
+std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<ListingColumn>& columns,
+                      const ListingContext& context, print::PdfDocument* pdf) {
+    if (mode == 1) {
+        ListingScreen screen(d, columns, context);
+        port.runScreen(screen);
+        return {};
+    }
+    if (mode == 200) {
+        std::string out;
+        for (const std::string& l : buildListing(d, columns).lines) out += l + "\n";
+        return out;
+    }
+    const auto n = static_cast<std::int64_t>(subscriberCount(d.store(), d.rowCount()));
+    std::string out;
+    switch (mode) {
+        case 100:
+            out = "X12 837 Claims Report.\r\n\r\n";
+            for (std::int64_t i = 1; i <= n; ++i) {
+                out += "Claim # :";
+                out += std::to_string(i);
+                out += "\r\n";
+                appendClaimText(out, d, i, 100);
+                out += "\r\n";
+                reserveFor(out, i, n);
+            }
+            return out;
+        case 102:
+            for (std::int64_t i = 1; i <= n; ++i) {
+                out += "Claim # :";
+                out += std::to_string(i);
+                out += "\\par\r\n";
+                appendClaimText(out, d, i, 102);
+                out += "\\par \\par\r\n";
+                reserveFor(out, i, n);
+            }
+            return out;
+        case 103:
+            for (std::int64_t i = 1; i <= n; ++i) CTLD39403(port, d, i, 103, pdf);
+            return {};
+        case 101: break;
+        default: return {};
+    }
+    Listing l = buildListing(d, columns);
+    const std::string q = "\"";
+    char buf[64];
+    out = "<A name=0000><H2>837 " + htmlEscape(l.claimType) + " Claims Data.</H2><HR>";
+    std::snprintf(buf, sizeof buf, "%10zu", l.items);
+    out += "Claims in file=" + std::string(buf) + "<BR>";
+    std::snprintf(buf, sizeof buf, "%10.2f", l.total);
+    out += "Total claims amount=$" + std::string(buf) + "<BR>";
+    out += "<A HREF=" + q + "#9999" + q + "> [Segment Data]</A><HR>";
+    for (std::int64_t i = 1; i <= n; ++i) {
+        std::int64_t c = occurrenceOf(d, i);
+        std::string k = std::to_string(i), mi = d.field("SUBMI", i, c);
+        out += "<A HREF=" + q + "#" + k + q + "><I>Claim " + k + " -  </I>" +
+               htmlEscape(d.field("SUBFNAME", i, c) + " " + (mi.empty() ? "" : mi + ". ") + d.field("SUBLNAME", i, c)) +
+               "<BR> - Claim ID " + htmlEscape(d.field("CLAIMID", i, c)) + "<BR> - Amount $" +
+               htmlEscape(d.field("CLAIMAMT", i, c)) + "</A><BR><BR>";
+    }
+    out += "<HR>";
+    for (std::int64_t i = 1; i <= n; ++i) {
+        std::string k = std::to_string(i);
+        out += "<H3>Claim # :" + k + "</H3><A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A>";
+        appendClaimText(out, d, i, 101);
+        out += "<BR><HR>";
+        reserveFor(out, i, n);
+    }
+    out += "<A name=9999><A HREF=" + q + "#0000" + q + "> [TOP]</A><H3>Segment Data</H3>File=" +
+           htmlEscape(context.file) + "<BR><BR>";
+    return out;
+}
+
+void openClaimListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
+                      x12::Delims delims, const std::vector<std::vector<std::string>>& fieldLists,
+                      const ListingContext& context) {
+    static const std::vector<std::string> kNone;
+    ClaimData data(store, index, store.size(), delims);
+    CTLD39406(port, data, 1, listingColumns(fieldLists.size() > 0 ? fieldLists[0] : kNone,
+                                            fieldLists.size() > 1 ? fieldLists[1] : kNone),
+              context);
+}
+
+}  // namespace edi::claims
