@@ -18,6 +18,9 @@
 #include "app/gui/utility_tab.h"
 #include <QListView>
 #include "x12/viewer.h"
+#include "x12/envelope.h"
+#include "claims/listing.h"
+#include "claims/claim_view.h"
 #include "x12/reader.h"
 #include "app/recent_lists.h"
 
@@ -115,6 +118,31 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < 4; ++i) view.press(0, port);  // 2 -> 3 -> 4 -> 5 -> 1
         dialog.refresh();
         save(&dialog, QStringLiteral("dataview-mode1"));
+    }
+
+    // Further claim files (professional, institutional, dental): the claim listing and the three claim views.
+    for (int a = 3; a < argc; ++a) {
+        const std::string file = argv[a];
+        const QString kind = QStringLiteral("claims%1").arg(a - 2);
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
+        std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        edi::claims::ClaimData data(store, index, store.size(), store.delims());
+        {
+            edi::claims::ListingScreen listing(data, edi::claims::listingColumns(), {"5010", file, false});
+            edi::gui::BrowseDialog dialog(listing, port, &window);
+            dialog.show();
+            save(&dialog, kind + QStringLiteral("-listing"));
+        }
+        edi::claims::ClaimViewScreen view(data, 1, 2, false, file);
+        edi::gui::BrowseDialog dialog(view, port, &window);
+        dialog.show();
+        for (int v = 0; v < 3; ++v) {
+            save(&dialog, kind + QStringLiteral("-view%1").arg(v));
+            const auto buttons = view.buttons();
+            for (std::size_t b = 0; b < buttons.size(); ++b)
+                if (buttons[b] == "Change View") view.press(b, port);
+            dialog.refresh();
+        }
     }
 
     shootMessage(QMessageBox::Information, QStringLiteral("Loop counts"),

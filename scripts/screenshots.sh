@@ -32,10 +32,13 @@ printf '[MRU-Files]\r\n1=%s\r\n2=%s\r\n[MRU-Folders]\r\n1=%s\r\n2=%s\r\n[Folders
     "$work/claims/2024-01" "$work/claims/2024-02" "$work/claims/2024-01" >"$work/VXK4R208.mru"
 
 # A real claim file for the loaded utility tab and the data view, when the shared corpus is beside the repository.
-sample="$here/../shared/corpus/x12/837P/badx12__X222-ambulance.edi"
+corpus="$here/../shared/corpus/x12"
+sample="$corpus/837P/badx12__X222-ambulance.edi"
 cd "$work"
 if [ -f "$sample" ]; then
-    "$build/edi-desk-shots" "$out" "$sample"
+    # Then one professional, one institutional and one dental claim file for the listing and the claim views.
+    "$build/edi-desk-shots" "$out" "$sample" "$sample" "$corpus/837I/imsweb__x223-test.txt" \
+        "$corpus/837D/mjkubba__edi837D-demo-005010X224.edi"
 else
     "$build/edi-desk-shots" "$out"
 fi

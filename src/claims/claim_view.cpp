@@ -550,17 +550,28 @@ void institutionalForm(Report& r) {
     r.optF("   ", "CLAIMTYPE");
 }
 
+// The box headings of the dental claim form, box n at n - 1.
+constexpr const char* kDentalBoxes[58] = {
+    "Type of Transaction", "Predetermination/Preauthorization Number", "Company/Plan Name and Address",
+    "Other Coverage", "Name of Policyholder/Subscriber in #4", "Date of Birth", "Gender",
+    "Policyholder/Subscriber ID", "Plan/Group Number", "Patient's Relationship to Person Named in #5",
+    "Other Insurance Company/Dental Benefit Plan", "Subscriber Information", "Date of Birth", "Gender",
+    "Policyholder/Subscriber ID", "Plan/Group Number", "Employer Name",
+    "Relationship to Policyholder/Subscriber in #12", "Reserved for Future Use", "Patient Information",
+    "Date of Birth", "Gender", "Patient ID/Account #", "Procedure Date", "Area of Oral Cavity", "Tooth System",
+    "Tooth Number(s) or Letter(s)", "Tooth Surface", "Procedure Code", "Description", "Fee", "Total Fee",
+    "Missing Teeth Information", "Diagnosis Code List Qualifier", "Remarks", "Patient/Guardian Signature",
+    "Subscriber Signature", "Place of Treatment", "Enclosures", "Treatment for Orthodontics",
+    "Date Appliance Placed", "Months of Treatment Remaining", "Replacement of Prosthesis", "Date of Prior Placement",
+    "Treatment Resulting from", "Date of Accident", "Auto Accident State", "Billing Dentist or Dental Entity",
+    "NPI", "License Number", "SSN or TIN", "Phone Number", "Treating Dentist Signature", "NPI", "License Number",
+    "Address of Treatment Location", "Phone Number", "Additional Provider ID"};
+
 void dentalForm(Report& r) {
     for (int n = 1; n <= 58; ++n) {
-        if (n == 12) {
-            box(r, "12", "Subscriber Information");
-            r.name("   ", "SUBFNAME", "SUBMI", "SUBLNAME");
-        } else if (n == 20) {
-            box(r, "20", "Patient Information");
-            r.name("   ", "PATFNAME", "PATMI", "PATLNAME");
-        } else {
-            box(r, std::to_string(n), "Dental Claim Form");
-        }
+        box(r, std::to_string(n), kDentalBoxes[n - 1]);
+        if (n == 12) r.name("   ", "SUBFNAME", "SUBMI", "SUBLNAME");
+        if (n == 20) r.name("   ", "PATFNAME", "PATMI", "PATLNAME");
     }
 }
 

@@ -132,7 +132,7 @@ TEST(ClaimView, FormViewByClaimType) {
     } cases[] = {
         {"professional", professional837(), {"Box 1A : Insured ID Number", "   SUB1", "Box 26 : Patient Account No."}},
         {"institutional", institutional837(), {"Form Locator : 4 - Type of Bill", "Form Locator : 84 - Claim Type"}},
-        {"dental", dental837(), {"Box 12 : Subscriber Information", "   TOM TOOTHY", "Box 58 : Dental Claim Form"}},
+        {"dental", dental837(), {"Box 12 : Subscriber Information", "   TOM TOOTHY", "Box 58 : Additional Provider ID"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
