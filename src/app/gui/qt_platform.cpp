@@ -55,16 +55,16 @@ struct PictureOp {
 using PageOp = std::variant<TextOp, PictureOp>;
 
 // The Qt font of a printer font on `device`: the height in points, the width (when given) reached by stretching.
-QFont printerFont(const PrinterFont& spec, QPaintDevice* device) {
-    QFont font(fromCp1252(spec.face));
+QFont printerFont(const PrinterFont& style, QPaintDevice* device) {
+    QFont font(fromCp1252(style.face));
     font.setStyleHint(QFont::TypeWriter);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setPointSizeF(spec.height > 0 ? spec.height : 12);
-    if (spec.width > 0) {
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setPointSizeF(style.height > 0 ? style.height : 12);
+    if (style.width > 0) {
         double natural = QFontMetricsF(font, device).averageCharWidth();
-        double wanted = spec.width * device->logicalDpiX() / 72.0;
+        double wanted = style.width * device->logicalDpiX() / 72.0;
         if (natural > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100 * wanted / natural)), 25, 400));
     }
     return font;
