@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_platform.h"
+#include "base/console_platform.h"
 #include "claims/claim_fields.h"
 #include "generators.h"
 #include "x12/envelope.h"

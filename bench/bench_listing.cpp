@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/console_platform.h"
+#include "base/console_platform.h"
 #include "claims/listing.h"
 #include "generators.h"
 #include "x12/envelope.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_platform.h"
+#include "base/console_platform.h"
 #include "generators.h"
 #include "x12/reader.h"
 

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/console_platform.h"
+#include "base/console_platform.h"
 #include "generators.h"
 #include "x12/reader.h"
-#include "x12/viewer.h"
+#include "x12/data_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/console_platform.h"
+#include "base/console_platform.h"
 #include "support/naive_loader.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"

@@ -10,19 +10,19 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "app/gui/browse_dialog.h"
-#include "app/gui/info_dialog.h"
-#include "app/gui/main_window.h"
-#include "app/gui/qt_platform.h"
-#include "app/select_file_screen.h"
-#include "app/gui/utility_tab.h"
+#include "gui/browse_dialog.h"
+#include "gui/info_dialog.h"
+#include "gui/main_window.h"
+#include "gui/qt_platform.h"
+#include "shell/select_file_screen.h"
+#include "gui/utility_tab.h"
 #include <QListView>
-#include "x12/viewer.h"
+#include "x12/data_view.h"
 #include "x12/envelope.h"
 #include "claims/listing.h"
 #include "claims/claim_view.h"
 #include "x12/reader.h"
-#include "app/recent_lists.h"
+#include "base/recent_lists.h"
 
 namespace {
 

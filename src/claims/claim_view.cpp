@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "claims/output_format.h"
-#include "print/pdf_page.h"
-#include "x12/viewer.h"
+#include "base/pdf_page.h"
+#include "x12/data_view.h"
 
 namespace edi::claims {
 
@@ -703,7 +703,7 @@ ScreenAction ClaimViewScreen::press(std::size_t index, Platform& port) {
     return ScreenAction::Stay;
 }
 
-std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, print::PdfDocument* pdf,
+std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf,
                       bool merged, const std::string& file, int view) {
     if (mode == 1 || mode == 2) {
         ClaimViewScreen screen(data, item, mode, merged, file);
@@ -719,15 +719,15 @@ std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mo
             std::vector<std::string> lines = claimReportLines(data, item, view);
             if (!lines.empty() && lines.back().empty()) lines.pop_back();
             if (!pdf) return {};
-            print::PDFNEWPAGE(*pdf, 6);
-            print::PDFATSAY(*pdf, "Claim # :" + std::to_string(item), 750, 20, 6, true);
+            pdf::PDFNEWPAGE(*pdf, 6);
+            pdf::PDFATSAY(*pdf, "Claim # :" + std::to_string(item), 750, 20, 6, true);
             double row = 738;
             for (const std::string& l : lines) {
                 if (row < 40) {
-                    print::PDFNEWPAGE(*pdf, 6);
+                    pdf::PDFNEWPAGE(*pdf, 6);
                     row = 750;
                 }
-                print::PDFATSAY(*pdf, l, row, 20, 6);
+                pdf::PDFATSAY(*pdf, l, row, 20, 6);
                 row -= 12;
             }
             return {};

@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/platform.h"
-#include "app/screen_model.h"
+#include "base/platform.h"
+#include "base/screen_model.h"
 #include "claims/claim_fields.h"
 #include "x12/segment_store.h"
 
-namespace edi::print {
+namespace edi::pdf {
 class PdfDocument;
 }
 
@@ -107,7 +107,7 @@ private:
 // CTLD39403: the claim view of `item` in `mode`: 100 text (CR LF), 101 HTML ("<BR>", escaped), 102 RTF body
 // ("\par" CR LF, escaped) of `view` (0 detail, 1 loops, 2 form) are returned; 103 writes the view's pages into
 // `pdf`; 1 and 2 run the dialog.
-std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, print::PdfDocument* pdf = nullptr,
+std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf = nullptr,
                       bool merged = false, const std::string& file = {}, int view = 0);
 
 }  // namespace edi::claims

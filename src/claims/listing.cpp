@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "claims/output_format.h"
-#include "print/pdf_page.h"
-#include "x12/viewer.h"
+#include "base/pdf_page.h"
+#include "x12/data_view.h"
 
 namespace edi::claims {
 
@@ -272,7 +272,7 @@ ScreenAction ListingScreen::press(std::size_t index, Platform& port) {
 }
 
 std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<ListingColumn>& columns,
-                      const ListingContext& context, print::PdfDocument* pdf) {
+                      const ListingContext& context, pdf::PdfDocument* pdf) {
     if (mode == 1) {
         ListingScreen screen(d, columns, context);
         port.runScreen(screen);

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/platform.h"
-#include "app/screen_model.h"
+#include "base/platform.h"
+#include "base/screen_model.h"
 #include "claims/claim_view.h"
 #include "x12/segment_store.h"
 
-namespace edi::print {
+namespace edi::pdf {
 class PdfDocument;
 }
 
@@ -107,7 +107,7 @@ private:
 // returned; 103 writes every item into `pdf`; 200 returns the listing lines joined by LF (see buildListing for the
 // lines themselves).
 std::string CTLD39406(Platform& port, ClaimData& data, int mode, const std::vector<ListingColumn>& columns,
-                      const ListingContext& context, print::PdfDocument* pdf = nullptr);
+                      const ListingContext& context, pdf::PdfDocument* pdf = nullptr);
 
 // The viewer's entry for an 837 set: runs the listing dialog over `store` (item index `index`); `fieldLists` are
 // the settings lists of selectors 100 to 111 (the first two give the listing columns).

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/platform.h"
-#include "app/screen_model.h"
+#include "base/platform.h"
+#include "base/screen_model.h"
 
 namespace edi::claims {
 

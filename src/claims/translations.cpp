@@ -4,7 +4,7 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "app/resources.h"
+#include "base/resources.h"
 #include "x12/dictionary.h"
 
 namespace edi::claims {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/fileio.h"
+#include "base/fileio.h"
 
 namespace edi::claims {
 

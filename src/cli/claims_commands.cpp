@@ -1,6 +1,6 @@
 #include <charconv>
 
-#include "app/fileio.h"
+#include "base/fileio.h"
 #include "claims/claim_fields.h"
 #include "cli/commands.h"
 #include "x12/envelope.h"

@@ -2,11 +2,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/fileio.h"
+#include "base/fileio.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
 #include "cli/commands.h"
-#include "print/pdf_page.h"
+#include "base/pdf_page.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -67,9 +67,9 @@ int emit(const std::string& text, const std::string& out, std::FILE* stream, con
     return kOk;
 }
 
-int savePdf(print::PdfDocument& doc, const std::string& out, const char* command) {
+int savePdf(pdf::PdfDocument& doc, const std::string& out, const char* command) {
     int error = 0;
-    if (!print::PDFCLOSE(doc, out, &error)) {
+    if (!pdf::PDFCLOSE(doc, out, &error)) {
         std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, out.c_str(),
                      error > 0 ? std::strerror(error) : "PDF library failure");
         return kUnreadable;
@@ -120,7 +120,7 @@ int runListing(Platform& port, const std::vector<std::string>& args, std::FILE* 
     claims::ListingContext context{versionOf(store), file, false};
     std::vector<claims::ListingColumn> columns = claims::listingColumns();
     if (r.mode == 103) {
-        auto doc = print::PDFOPEN();
+        auto doc = pdf::PDFOPEN();
         claims::CTLD39406(port, data, 103, columns, context, doc.get());
         return savePdf(*doc, r.out, "listing");
     }
@@ -150,7 +150,7 @@ int runClaim(Platform& port, const std::vector<std::string>& args, std::FILE* ou
     }
     const int view = static_cast<int>(r.view);
     if (r.mode == 103) {
-        auto doc = print::PDFOPEN();
+        auto doc = pdf::PDFOPEN();
         claims::CTLD39403(port, data, item, 103, doc.get(), false, file, view);
         return savePdf(*doc, r.out, "claim");
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/console_platform.h"
+#include "base/console_platform.h"
 #include "cli/commands.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/fileio.h"
+#include "base/fileio.h"
 #include "cli/commands.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
-#include "x12/viewer.h"
+#include "x12/data_view.h"
 
 namespace edi::cli {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "app/resources.h"
+#include "base/resources.h"
 
 namespace edi::x12 {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/fileio.h"
-#include "app/meter.h"
+#include "base/fileio.h"
+#include "base/meter.h"
 #include "x12/elements.h"
 
 namespace edi::x12 {

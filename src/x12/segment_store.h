@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/large_memory.h"
+#include "base/large_memory.h"
 
 namespace edi::x12 {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/fileio.h"
+#include "base/fileio.h"
 #include "claims/claim_fixtures.h"
 #include "claims/listing.h"
 

@@ -4,7 +4,6 @@
 
 #include "claims/claim_fixtures.h"
 #include "claims/listing.h"
-#include "x12/utility_tab.h"
 
 namespace edi::claims::test {
 namespace {
@@ -215,27 +214,6 @@ TEST(ClaimListing, HtmlAndRtfReportsEscapeClaimData) {
     EXPECT_TRUE(rtf.starts_with("Claim # :1\\par\r\n"));
     EXPECT_NE(rtf.find("T&M \\{\\\\b\\}"), std::string::npos);
     EXPECT_TRUE(rtf.ends_with("\\par\r\n\\par \\par\r\n"));
-}
-
-TEST(ClaimListing, UtilityTabListsClaimsAndShowsTheClaimText) {
-    edi::test::TempDir dir;
-    const std::string path = dir.write("p.x12", edi::test::x12File(professional837(), '*', ':', '~', "\n"));
-    ScriptPlatform port;
-    x12::UtilityTab tab;
-    tab.load(port, path);
-    auto f = loadSegments(professional837());
-    ClaimData data(f->store, f->index, f->store.size(), f->delims);
-    EXPECT_EQ(tab.listLines(), buildListing(data, {}).lines);
-    tab.chooseItem(port, 2);
-    EXPECT_EQ(tab.paneText(), CTLD39403(port, data, 2, 100));
-
-    std::vector<std::string> titles;
-    port.onNextScreen([&](ScreenModel& s, ScriptPlatform&) {
-        titles.push_back(s.title());
-        EXPECT_EQ(s.line(2), "RICHARD ROE");
-    });
-    tab.select(port);
-    EXPECT_EQ(titles, std::vector<std::string>{" Claim Data "});
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <cstdio>
 
-#include "app/gui/browse_dialog.h"
-#include "app/screen_model.h"
+#include "gui/browse_dialog.h"
+#include "base/screen_model.h"
 #include "gui_test.h"
 
 namespace edi::test {

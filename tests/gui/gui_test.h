@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/qt_platform.h"
+#include "gui/qt_platform.h"
 
 namespace edi::test {
 

@@ -15,14 +15,14 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include "app/gui/browse_dialog.h"
-#include "app/gui/info_dialog.h"
-#include "app/gui/main_window.h"
-#include "app/gui/toolbar_button.h"
-#include "app/gui/utility_tab.h"
+#include "gui/browse_dialog.h"
+#include "gui/info_dialog.h"
+#include "gui/main_window.h"
+#include "gui/toolbar_button.h"
+#include "gui/utility_tab.h"
 #include "support/x12_fixtures.h"
-#include "app/ini_file.h"
-#include "app/recent_lists.h"
+#include "base/ini_file.h"
+#include "base/recent_lists.h"
 #include "gui_test.h"
 
 namespace edi::test {

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTableView>
 
-#include "app/gui/browse_dialog.h"
-#include "app/gui/qt_platform.h"
-#include "app/select_file_screen.h"
-#include "app/recent_lists.h"
+#include "gui/browse_dialog.h"
+#include "gui/qt_platform.h"
+#include "shell/select_file_screen.h"
+#include "base/recent_lists.h"
 #include "gui_test.h"
 
 namespace edi::test {

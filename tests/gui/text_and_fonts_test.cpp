@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <QTest>
 
-#include "app/gui/screen_fonts.h"
-#include "app/gui/text_codec.h"
+#include "gui/screen_fonts.h"
+#include "gui/text_codec.h"
 #include "gui_test.h"
 
 namespace edi::test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform.h"
-#include "app/screen_model.h"
+#include "base/platform.h"
+#include "base/screen_model.h"
 
 namespace edi::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resources.h"
+#include "base/resources.h"
 
 namespace edi::x12 {
 namespace {

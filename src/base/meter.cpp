@@ -1,0 +1,38 @@
+#include "base/meter.h"
+
+namespace edi {
+
+void CTL394MTRA(Platform& port, std::string_view message, std::string_view title) { port.meterOpen(message, title); }
+void CTL394MTRC(Platform& port, int value) { port.meterSetPercent(value); }
+void CTL394MTRD(Platform& port, std::string_view text) { port.meterSetStatus(text); }
+void CTL394MTRB(Platform& port) { port.meterClose(); }
+
+ProgressMeter::ProgressMeter(Platform& port, std::string_view message, std::string_view title, std::uint64_t total)
+    : port_(port), total_(total) {
+    CTL394MTRA(port_, message, title);
+    // The meter opens at 0; the first position that reaches 1 percent is ceil(total / 100).
+    next_ = total_ == 0 ? UINT64_MAX : (total_ + 99) / 100;
+}
+
+ProgressMeter::~ProgressMeter() { close(); }
+
+void ProgressMeter::close() {
+    if (open_) CTL394MTRB(port_);
+    open_ = false;
+}
+
+void ProgressMeter::push(std::uint64_t position) {
+    // Every percentage a position between the last push and this one reaches is pushed once, in order, exactly
+    // as if each unit of work had been reported by itself.
+    if (position > total_) position = total_;
+    int target = static_cast<int>(position * 100 / total_);
+    while (last_ < target) {
+        std::uint64_t firstAtNext = (static_cast<std::uint64_t>(last_ + 1) * total_ + 99) / 100;
+        int value = static_cast<int>(firstAtNext * 100 / total_);
+        last_ = value;
+        CTL394MTRC(port_, value);
+    }
+    next_ = last_ >= 100 ? UINT64_MAX : (static_cast<std::uint64_t>(last_ + 1) * total_ + 99) / 100;
+}
+
+}  // namespace edi

@@ -1,0 +1,48 @@
+#pragma once
+// The PDF page layer: the output modes hand over pages and texts at positions; the document is built in memory and
+// written to its file in one piece (temporary file, then rename) when it is closed. Letter pages, portrait;
+// positions are in points from the bottom-left corner. Texts are Windows-1252 bytes printed with the base-14
+// Courier fonts in WinAnsiEncoding, so every byte shows as it is.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace edi::pdf {
+
+class PdfDocument {
+public:
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // True while the document can take pages (false after a library failure or after close).
+    bool ok() const;
+    // Number of pages started.
+    int pageCount() const { return pages_; }
+
+    // Starts a new letter page in portrait with the given default font size.
+    void newPage(double fontSize);
+    // Writes `text` with its baseline at `row` points from the bottom and its left edge at `col` points.
+    void text(double row, double col, std::string_view text, double fontSize, bool bold);
+    // Writes the document to `path`; false (with the errno in `error`, or -1 for a library failure) when it fails.
+    bool save(const std::string& path, int* error = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int pages_ = 0;
+    double fontSize_ = 10;
+};
+
+// PDFOPEN: a new, empty document.
+std::unique_ptr<PdfDocument> PDFOPEN();
+// PDFNEWPAGE: starts a letter portrait page whose texts default to `fontSize`.
+void PDFNEWPAGE(PdfDocument& doc, double fontSize);
+// PDFATSAY: writes `text` at line position `row` (points from the bottom) and column `col`, in `fontSize` (0: the
+// page's size), bold when asked.
+void PDFATSAY(PdfDocument& doc, std::string_view text, double row, double col, double fontSize = 0, bool bold = false);
+// PDFCLOSE: writes the document to `path` and reports success.
+bool PDFCLOSE(PdfDocument& doc, const std::string& path, int* error = nullptr);
+
+}  // namespace edi::pdf

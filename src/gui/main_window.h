@@ -1,0 +1,106 @@
+#pragma once
+// The main window: the "Functions" and "Exit" menus with the recent-file list, the toolbar, the four tabs
+// "X12 File Utility", "Tables", "Folders", "Tools" and the message bar. It stays open for the whole run.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/helpers.h"
+#include "base/platform.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace edi::gui {
+
+class UtilityTab;
+
+// Address of the product's documentation page.
+inline constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
+
+// The viewer run of a file: port, product code, start folder, file, mode; returns the last screen's output.
+using ViewerRun = std::function<std::string(Platform&, const std::string&, const std::string&, const std::string&,
+                                            int)>;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The main window started in the current directory; every action reaches the user through `port`.
+    explicit MainWindow(Platform& port, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Replaces the viewer run (the X12 viewer by default).
+    void setViewer(ViewerRun viewer) { viewer_ = std::move(viewer); }
+
+    // VXSELECT: with an empty name the file dialog chooses one; a name opens in the viewer. Returns the name
+    // ("" when the dialog was cancelled).
+    std::string VXSELECT(const std::string& file);
+    // Opens `file` as the recent-file menu does: the viewer, then the file moves to the top of the menu list.
+    void openRecent(const std::string& file);
+    // "ANSI X12 EDI Viewer": the file dialog and the viewer; the chosen file goes to the top of the menu list.
+    void viewFromMenu();
+    // The toolbar's "View X12 File": the file dialog and the viewer; the file joins the toolbar's recent list.
+    void viewFromToolbar();
+    // VXINFO: the Information dialog.
+    void showInformation();
+    // Opens the documentation page in the browser.
+    void openDocumentation();
+
+    // The folder the program started in.
+    const std::string& startFolder() const { return startFolder_; }
+    // The current data folder ("" when none was chosen).
+    const std::string& dataFolder() const { return dataFolder_; }
+    // The files of the claims database's file table (none until the claims tables exist).
+    const std::vector<std::string>& scannedFiles() const { return scannedFiles_; }
+    // The X12 File Utility tab.
+    UtilityTab* utilityTab() const { return utility_; }
+    // The toolbar's "View X12 File" button (its menu is the recent drop-down).
+    QToolButton* viewButton() const { return viewButton_; }
+    // The "Functions" menu.
+    QMenu* functionsMenu() const { return functions_; }
+
+    // The width and height of the window: 100 columns by 30 rows of the default character cell.
+    static QSize startSize();
+
+  private:
+    void buildMenu();
+    void rebuildRecentMenu();
+    void buildToolbar();
+    void rebuildViewerDropDown();
+    QWidget* buildTablesTab();
+    QWidget* buildFoldersTab();
+    QWidget* buildToolsTab();
+    void setFolderFromDialog();
+    void chooseDataFolder(const std::string& folder, int origin);
+    void refreshFolders();
+    void refreshMaps();
+    void mapChosen(const std::string& file);
+
+    Platform& port_;
+    ViewerRun viewer_;
+    std::string productCode_;
+    std::string startFolder_;
+    std::string dataFolder_;
+    std::vector<std::string> scannedFiles_;
+
+    QMenu* functions_ = nullptr;
+    QAction* recentStart_ = nullptr;  // the item the recent files follow
+    QAction* clearRecent_ = nullptr;  // "Clear File List", after the recent files
+    std::vector<QAction*> recentActions_;
+    QToolButton* viewButton_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    UtilityTab* utility_ = nullptr;
+    QLabel* dataFolderLabel_ = nullptr;
+    QTreeWidget* folderTree_ = nullptr;
+    QTreeWidget* mapTree_ = nullptr;
+    QLabel* messageText_ = nullptr;
+};
+
+}  // namespace edi::gui

@@ -1,0 +1,180 @@
+#include "shell/utility_tab.h"
+
+#include "base/fileio.h"
+#include "shell/select_file_screen.h"
+#include "shell/set_types.h"
+#include "x12/element_text.h"
+#include "x12/envelope.h"
+#include "x12/reader.h"
+#include "x12/data_view.h"
+#include "x12/set_screens.h"
+
+namespace edi::shell {
+
+using namespace x12;
+
+namespace {
+// The screens registered for the loaded file's set type; nullptr when it has none.
+const SetTypeScreens* screensOf(const std::string& type) {
+    registerSetTypes();
+    return setTypeScreens(type);
+}
+}  // namespace
+
+std::size_t CTL49700Q(const SegmentStore& store, std::size_t item) {
+    for (std::size_t r = 1; r <= store.size(); ++r)
+        if (store.fileItem(r) == static_cast<std::int64_t>(item)) return r;
+    return store.size();
+}
+
+std::string CTL49700F(const SegmentStore& store, std::size_t row, std::string_view type, int form) {
+    if (row < 1 || row > store.size()) return {};
+    std::string number = store.numText(row, NumField::FileItem);
+    if (number.empty() || form == 1) return number;
+    if (type == "837") return "Claim-" + number;
+    if (type == "835") return "Remittance-" + number;
+    return number;
+}
+
+std::string CTL49700H(std::size_t row, std::size_t count) {
+    return "Segment " + std::to_string(row) + " of " + std::to_string(count);
+}
+
+SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::size_t item) {
+    SegmentTree tree;
+    tree.root = "File:" + file;
+    if (store.size() == 0) return tree;
+    if (item == 0) {
+        tree.firstRow = 1;
+        tree.lastRow = store.size();
+        return tree;
+    }
+    std::size_t first = CTL49700Q(store, item);
+    if (store.fileItem(first) != static_cast<std::int64_t>(item)) return tree;
+    std::size_t last = first;
+    while (last + 1 <= store.size() && store.fileItem(last + 1) == static_cast<std::int64_t>(item)) ++last;
+    tree.firstRow = first;
+    tree.lastRow = last;
+    return tree;
+}
+
+bool CTL49700I(const std::string& file) { return isRegularFile(file); }
+
+std::vector<std::string> CTL49700P(const UtilityTab& tab) {
+    // The listing lines in list mode of the types that have a listing (837 claims ...).
+    const SetTypeScreens* screens = screensOf(tab.type());
+    if (screens && screens->listLines) return screens->listLines(tab.store(), tab.itemIndex());
+    return {};
+}
+
+std::string claimTypeOf(const SegmentStore& store) {
+    std::string guide = CTL39400AB(store, 1, 3, "ST");
+    if (guide.find("X222") != std::string::npos || guide.find("X098") != std::string::npos) return "PROFESSIONAL";
+    if (guide.find("X223") != std::string::npos || guide.find("X096") != std::string::npos) return "INSTITUTIONAL";
+    if (guide.find("X224") != std::string::npos || guide.find("X097") != std::string::npos) return "DENTAL";
+    return {};
+}
+
+void UtilityTab::loadFile(Platform& port) {
+    std::string chosen = X12SELECTMRU(port, productCode_, file_, folder_);
+    if (chosen.empty()) return;
+    load(port, chosen);
+}
+
+void UtilityTab::load(Platform& port, const std::string& file) {
+    itemLabel_.clear();
+    statusLine_ = "Loading file...";
+    Delims d = readDelims(port, file, 0);
+    store_ = CTL49700C(port, file, d.term, d.elem, d.sub, CTL39400AC());
+    file_ = file;
+    type_ = CTL39400AB(store_, 1, 1, "ST");
+    currentRow_ = CTL49700Q(store_, 1);
+    itemIndex_ = CTL39400C(store_, 1);
+    listLines_ = CTL49700P(*this);
+    listSelection_ = listLines_.empty() ? 0 : 1;
+    enabled_ = CTL49700I(file);
+    refreshLabels();
+    // The tree shows every segment of the file until an item is chosen; the pane shows the current segment.
+    tree_ = CTL49700S(store_, file_, 0);
+    chooseTreeRow(currentRow_);
+}
+
+void UtilityTab::refreshLabels() {
+    itemLabel_ = CTL49700F(store_, currentRow_, type_, 0);
+    statusLine_ = CTL49700H(currentRow_, store_.size());
+}
+
+void UtilityTab::chooseItem(Platform& port, std::size_t item) {
+    if (!enabled_ || item == 0) return;
+    listSelection_ = item;
+    currentRow_ = CTL49700Q(store_, item);
+    refreshLabels();
+    tree_ = CTL49700S(store_, file_, item);
+    // The item view's text (mode 100) is the item's detail where the type has one (the claim view of an 837);
+    // other types show the item's first segment.
+    const SetTypeScreens* screens = screensOf(type_);
+    if (screens && screens->detail) {
+        paneText_ = screens->detail(port, store_, itemIndex_, static_cast<std::int64_t>(item));
+        return;
+    }
+    chooseTreeRow(currentRow_);
+}
+
+void UtilityTab::chooseTreeRow(std::size_t row) {
+    if (row < 1 || row > store_.size()) return;
+    paneText_ = CTL49700U(store_.segText(row), store_.delims().elem);
+}
+
+std::string UtilityTab::treeChildText(std::size_t i) const {
+    std::size_t r = tree_.firstRow + i - 1;
+    if (!tree_.firstRow || r > tree_.lastRow || r > store_.size()) return {};
+    return std::string(store_.segText(r));
+}
+
+void UtilityTab::search(Platform& port, std::string_view text) {
+    if (!enabled_) return;
+    currentRow_ = CTL39420A(port, store_, text, currentRow_);
+    refreshLabels();
+    std::int64_t item = store_.fileItem(currentRow_);
+    if (item > 0 && static_cast<std::size_t>(item) <= listLines_.size()) listSelection_ = static_cast<std::size_t>(item);
+    chooseTreeRow(currentRow_);
+}
+
+void UtilityTab::select(Platform& port) {
+    if (!enabled_) return;
+    // The item view's dialog of the current row's item where the type has one (the claim view of an 837);
+    // other types open the current segment's screen.
+    const SetTypeScreens* screens = screensOf(type_);
+    if (screens && screens->select) {
+        std::int64_t item = currentRow_ >= 1 && currentRow_ <= store_.size() ? store_.fileItem(currentRow_) : 0;
+        if (item > 0) screens->select(port, store_, itemIndex_, item, file_);
+        return;
+    }
+    if (currentRow_ >= 1 && currentRow_ <= store_.size())
+        CTLD39401(port, store_.segId(currentRow_), store_.segText(currentRow_), store_.delims());
+}
+
+void UtilityTab::options(Platform& port) {
+    if (!enabled_) return;
+    OptionsScreen screen(type_, type_ == "837" ? claimTypeOf(store_) : "");
+    port.runScreen(screen);
+}
+
+OptionsScreen::OptionsScreen(std::string type, std::string claimType) : type_(std::move(type)) {
+    if (type_ == "835") {
+        buttons_ = {"Export", "Format", "EOB"};
+    } else if (type_ == "837") {
+        buttons_ = {"Export", "Format"};
+        if (claimType == "INSTITUTIONAL") buttons_.push_back("CMS-1450");
+        if (claimType == "PROFESSIONAL") buttons_.push_back("CMS-1500");
+        if (claimType == "DENTAL") buttons_.push_back("ADA Form");
+    }
+    buttons_.push_back("Exit");
+}
+
+ScreenAction OptionsScreen::press(std::size_t index, Platform&) {
+    // Export, formatting, claim forms and the EOB printout come with their own subsystems.
+    return index + 1 == buttons_.size() ? ScreenAction::Close : ScreenAction::Stay;
+}
+
+}  // namespace edi::shell

@@ -1,0 +1,19 @@
+#pragma once
+// The viewer run: the chain of screens that opens a file ("View X12 File" and the recent lists): the opening tests,
+// the merge question, the interchange and set choices, then the screen registered for the chosen set's type.
+#include <string>
+
+#include "base/platform.h"
+#include "x12/set_screens.h"
+
+namespace edi::shell {
+
+// CTLD39400: the viewer run on `file` (the file dialog when it is empty or missing). Returns the message of a
+// refused file, else "".
+std::string CTLD39400(Platform& port, const std::string& productCode, const std::string& startFolder,
+                      const std::string& file, int mode = 1, const std::string& settingsFile = "vx.ini");
+
+// Opens the screen registered for the context's set type; types without one open the segment data view.
+std::string openSetScreen(Platform& port, x12::ViewerContext& context);
+
+}  // namespace edi::shell

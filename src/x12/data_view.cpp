@@ -1,0 +1,277 @@
+#include "x12/data_view.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "base/fileio.h"
+#include "base/helpers.h"
+#include "base/settings.h"
+#include "x12/element_text.h"
+#include "x12/elements.h"
+#include "x12/envelope.h"
+#include "x12/reader.h"
+
+namespace edi::x12 {
+
+namespace {
+
+std::string padLeft(std::string text, std::size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool containsNoCase(std::string_view hay, std::string_view needle) {
+    if (needle.empty()) return true;
+    if (needle.size() > hay.size()) return false;
+    for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() && lowerAscii(hay[i + k]) == lowerAscii(needle[k])) ++k;
+        if (k == needle.size()) return true;
+    }
+    return false;
+}
+
+std::string_view trimSpace(std::string_view t) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && (t[b] == ' ' || t[b] == '\t' || t[b] == '\r' || t[b] == '\n')) ++b;
+    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t' || t[e - 1] == '\r' || t[e - 1] == '\n')) --e;
+    return t.substr(b, e - b);
+}
+
+bool hasNote(const std::vector<std::string>& note) { return !note.empty() && note[0].size() >= 2; }
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string rtfEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '{' || c == '}') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CTL39400A(const SegmentStore& store, std::size_t r, int mode) {
+    if (mode == 5) return padLeft(std::to_string(r), 6) + ">";
+    if (store.size() > 0 && store.segId(1) == "ISA") {
+        if (r <= 2) return std::string(7, ' ');
+        return padLeft(std::to_string(r - 2), 6) + ">";
+    }
+    return padLeft(std::to_string(r), 6) + ">";
+}
+
+std::string dataViewLine(const SegmentStore& store, std::size_t r, int mode) {
+    std::string number = CTL39400A(store, r, mode);
+    switch (mode) {
+        case 1: {
+            bool seg = hasNote(store.segNote(r)), elem = hasNote(store.elemNote(r));
+            std::string out;
+            if (seg) out += '*';
+            if (elem) out += '*';
+            out += number;
+            std::string loop(store.loopId(r));
+            loop.resize(std::max<std::size_t>(loop.size(), 6), ' ');
+            out += loop;
+            std::int64_t level = store.value(r, NumField::Level);
+            if (level > 0) out.append(static_cast<std::size_t>(std::min<std::int64_t>(level, 1000)), '-');
+            out += ' ';
+            out += store.segText(r);
+            if (seg && elem) {
+                out += "  Error";
+            } else {
+                if (seg) out += "  Segment Error";
+                if (elem) out += "  Element Error";
+            }
+            return out;
+        }
+        case 3:
+            return number + " - " + std::string(store.segId(r)) + " " + store.segNote(r)[0];
+        case 4:
+            return number + " - " + std::string(store.segId(r)) + " " + store.elemNote(r)[0];
+        case 2:
+        case 5:
+        default:
+            return number + " - " + std::string(store.segText(r));
+    }
+}
+
+std::size_t findText(const SegmentStore& store, std::string_view text, std::size_t current) {
+    std::string_view needle = trimSpace(text);
+    if (needle.empty() || store.size() == 0) return 0;
+    for (std::size_t r = current + 1; r + 1 <= store.size() && r < store.size(); ++r)
+        if (containsNoCase(trimSpace(store.segText(r)), needle)) return r;
+    return 0;
+}
+
+std::size_t CTL39420A(Platform& port, const SegmentStore& store, std::string_view text, std::size_t current) {
+    std::string_view needle = trimSpace(text);
+    if (needle.empty()) return current;
+    std::size_t found = findText(store, needle, current);
+    if (found) return found;
+    port.messageBox(std::string(needle) + " Not Found", "Search");
+    return current;
+}
+
+std::size_t CTL39420C(const SegmentStore& store, std::size_t current, std::size_t target) {
+    return (target > 1 && target <= store.size()) ? target : current;
+}
+
+std::string CTL39420B(std::size_t rows, const Delims& delims) {
+    auto code = [](char c) { return std::to_string(static_cast<unsigned char>(c)); };
+    return std::to_string(rows) + " Segments\r\nST=CHR(" + code(delims.term) + ") DS=CHR(" + code(delims.elem) +
+           ") SS=CHR(" + code(delims.sub) + ") ";
+}
+
+std::string CTL394SEEK(Platform& port, std::string_view previous) {
+    auto text = port.askText("Search", "Search for:", trimSpace(previous), 40);
+    if (!text) return {};
+    std::string out = text->substr(0, 40);
+    out.resize(40, ' ');
+    return out;
+}
+
+std::size_t CTL394GOTO(Platform& port, std::size_t current) {
+    auto text = port.askText("Go To Segement", "Line number:", std::to_string(current), 10);
+    if (!text) return 0;
+    std::string_view t = trimSpace(*text);
+    std::size_t value = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return (ec == std::errc() && p == t.data() + t.size()) ? value : 0;
+}
+
+DataView::DataView(const SegmentStore& store, Delims delims, std::string file)
+    : store_(store), delims_(delims), file_(std::move(file)), current_(store.size() ? 1 : 0) {}
+
+ScreenAction DataView::press(std::size_t index, Platform& port) {
+    switch (index) {
+        case 0:  // Change View
+            mode_ = mode_ % 5 + 1;
+            changed_ = true;
+            return ScreenAction::Refresh;
+        case 1: {  // Go To: line numbers count from the first ST, two rows below the ISA and GS
+            std::size_t number = CTL394GOTO(port, current_ > 2 ? current_ - 2 : current_);
+            if (number == 0) return ScreenAction::Stay;
+            current_ = CTL39420C(store_, current_, number + 2);
+            return ScreenAction::Refresh;
+        }
+        case 2: {  // Search
+            std::string text = CTL394SEEK(port, lastSearch_);
+            if (trimSpace(text).empty()) return ScreenAction::Stay;
+            lastSearch_ = text;
+            current_ = CTL39420A(port, store_, text, current_);
+            return ScreenAction::Refresh;
+        }
+        case 3:  // Select
+            if (current_ >= 1 && current_ <= store_.size())
+                CTLD39401(port, store_.segId(current_), store_.segText(current_), delims_);
+            return ScreenAction::Stay;
+        case 4:  // Print: the segment printout comes with the printing subsystem
+            return ScreenAction::Stay;
+        default:
+            return ScreenAction::Close;
+    }
+}
+
+std::string CTLD39420(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
+                      bool quiet) {
+    if (quiet) return {};
+    if (mode >= 100) {
+        std::string out;
+        for (std::size_t r = 1; r < store.size(); ++r) {
+            std::string line = dataViewLine(store, r, 2);
+            switch (mode) {
+                case 100:
+                    out += line;
+                    out += "\r\n";
+                    break;
+                case 101:
+                    // HTML is escaped so that a segment holding markup shows as text.
+                    out += htmlEscape(line);
+                    out += "<BR>";
+                    break;
+                case 102:
+                    out += rtfEscape(line);
+                    out += "\\par \r\n";
+                    break;
+                default:
+                    break;  // 103: the PDF output takes the lines and writes nothing
+            }
+        }
+        return out;
+    }
+    DataView view(store, delims, file);
+    port.runScreen(view);
+    return {};
+}
+
+SegmentScreen::SegmentScreen(std::string segId, std::string segText, Delims delims)
+    : segId_(std::move(segId)), segText_(std::move(segText)), delims_(delims) {
+    std::size_t k = pieceCount(segText_, delims_.elem);
+    elements_ = k > 0 ? k - 1 : 0;
+    current_ = elements_ ? 1 : 0;
+}
+
+std::string SegmentScreen::line(std::size_t i) const {
+    return CTL39401A(static_cast<int>(i), element(segText_, i, delims_.elem), delims_.sub);
+}
+
+ScreenAction SegmentScreen::press(std::size_t index, Platform& port) {
+    if (index == 0) return ScreenAction::Close;
+    if (current_ >= 1 && current_ <= elements_) {
+        ElementScreen screen(current_, segId_, std::string(element(segText_, current_, delims_.elem)));
+        port.runScreen(screen);
+    }
+    return ScreenAction::Stay;
+}
+
+void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims) {
+    SegmentScreen screen{std::string(segId), std::string(segText), delims};
+    port.runScreen(screen);
+}
+
+ChoiceScreen::ChoiceScreen(const SegmentStore& store, Delims delims, std::string file, std::vector<std::string> lines,
+                           const char* anchor, SegmentStore (*cut)(const SegmentStore&, std::size_t))
+    : store_(store), delims_(delims), file_(std::move(file)), lines_(std::move(lines)), anchor_(anchor), cut_(cut) {}
+
+ScreenAction ChoiceScreen::press(std::size_t index, Platform& port) {
+    switch (index) {
+        case 0:
+            return ScreenAction::Close;
+        case 1:
+            // The "Error" line of a store without interchanges or sets selects nothing.
+            if (CTL39400AA(store_, anchor_) == 0 || current_ < 1 || current_ > lines_.size()) return ScreenAction::Stay;
+            chosen_ = cut_(store_, current_);
+            return ScreenAction::Close;
+        case 2:
+            CTLD39420(port, file_, store_, delims_, 2);
+            return ScreenAction::Stay;
+        default:  // Listing: the field-selection listing comes with the export subsystem
+            return ScreenAction::Stay;
+    }
+}
+
+InterchangeChoiceScreen::InterchangeChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
+    : ChoiceScreen(store, delims, std::move(file), InterchangeChoice::lines(store), "ISA", CTL39405A) {}
+
+SetChoiceScreen::SetChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
+    : ChoiceScreen(store, delims, std::move(file), SetChoice::lines(store), "ST", CTL39424A) {}
+
+}  // namespace edi::x12

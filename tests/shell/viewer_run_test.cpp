@@ -1,0 +1,122 @@
+#include "shell/viewer_run.h"
+
+#include <gtest/gtest.h>
+
+#include "support/script_platform.h"
+#include "support/temp_dir.h"
+#include "support/x12_fixtures.h"
+
+namespace edi::shell {
+namespace {
+
+using test::ScriptPlatform;
+using test::TempDir;
+using test::x12File;
+
+std::vector<std::string> threeSets() {
+    std::vector<std::string> s = {test::isaSegment(), "GS*HC*S*R"};
+    for (int set = 1; set <= 3; ++set) {
+        s.push_back("ST*837*" + std::to_string(set) + "*005010X222A1");
+        s.push_back("NM1*41*2*SUB" + std::to_string(set));
+        s.push_back("HL*1**20*1");
+        s.push_back("HL*2*1*22*0");
+        s.push_back("CLM*C" + std::to_string(set) + "*1");
+        s.push_back("SE*5*" + std::to_string(set));
+    }
+    s.push_back("GE*3*1");
+    s.push_back("IEA*1*000000001");
+    return s;
+}
+
+TEST(ViewerRun, SetChoiceOfferedAtMostOncePerSet) {
+    TempDir dir;
+    std::string file = dir.write("three.x12", x12File(threeSets()));
+    ScriptPlatform port;
+    port.answerYesNo(true);
+    // Each cycle: choose the first set, look at its data view, close it.
+    for (int i = 0; i < 3; ++i) {
+        port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
+            EXPECT_EQ(s.title(), "Select Transaction Set (ST)");
+            EXPECT_EQ(s.lineCount(), 3u);
+            s.setCurrent(2);
+            EXPECT_EQ(p.press(s, "Select Set"), ScreenAction::Close);
+        });
+        port.onNextScreen([](ScreenModel& s, ScriptPlatform&) {
+            // The chosen 837 set opens the claim listing with its one claim.
+            EXPECT_EQ(s.title().rfind("View X12 837", 0), 0u) << s.title();
+            EXPECT_EQ(s.lineCount(), 1u);
+        });
+    }
+    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
+    ASSERT_EQ(port.questions.size(), 1u);
+    EXPECT_EQ(port.questions[0].question, "Would you like to see the individual batchs?");
+    EXPECT_EQ(port.questions[0].title, " Multiple Set Batch File.");
+    EXPECT_EQ(port.screens.size(), 6u);
+}
+
+TEST(ViewerRun, MergedSetsListEveryClaimAndKeepTheDataViewQuiet) {
+    TempDir dir;
+    std::string file = dir.write("three.x12", x12File(threeSets()));
+    ScriptPlatform port;
+    port.answerYesNo(false);
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
+        EXPECT_EQ(s.title().rfind("View X12 837", 0), 0u) << s.title();
+        EXPECT_EQ(s.lineCount(), 3u);
+        // The data view of a merged run shows nothing.
+        p.press(s, "View Data");
+    });
+    CTLD39400(port, "VXK4R208", dir.path().string(), file);
+    EXPECT_EQ(port.screens.size(), 1u);
+
+    // A set type without a screen of its own opens the data view, which a merged run keeps quiet too.
+    std::vector<std::string> segs = threeSets();
+    for (auto& seg : segs)
+        if (seg.rfind("ST*837", 0) == 0) seg.replace(3, 3, "850");
+    ScriptPlatform other;
+    other.answerYesNo(false);
+    CTLD39400(other, "VXK4R208", dir.path().string(), dir.write("po.x12", x12File(segs)));
+    EXPECT_TRUE(other.screens.empty());
+}
+
+TEST(ViewerRun, InterchangeChoiceReturnsAfterEachScreenUntilExit) {
+    TempDir dir;
+    auto one = std::vector<std::string>{test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1",
+                                        "SE*1*1", "GE*1*1", "IEA*1*000000001"};
+    auto two = one;
+    two[0] = test::isaSegment('*', ':', "00501", "000000002");
+    one.insert(one.end(), two.begin(), two.end());
+    std::string file = dir.write("two.x12", x12File(one));
+    ScriptPlatform port;
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
+        EXPECT_EQ(s.title(), "Select Interchange Control Batch (ISA)");
+        EXPECT_EQ(s.line(2), "837  000000002  ");
+        s.setCurrent(2);
+        p.press(s, "Select Batch");
+    });
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform&) { EXPECT_EQ(s.title().rfind("View X12 837", 0), 0u); });
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
+        EXPECT_EQ(s.title(), "Select Interchange Control Batch (ISA)");
+        p.press(s, "Exit");
+    });
+    CTLD39400(port, "VXK4R208", dir.path().string(), file);
+    EXPECT_EQ(port.screens.size(), 3u);
+}
+
+TEST(ViewerRun, FileDialogAndRefusedFiles) {
+    TempDir dir;
+    ScriptPlatform port;
+    port.answerDialog(std::nullopt);
+    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), "", 1, dir.file("vx.ini")), "");
+    EXPECT_EQ(port.dialogs, std::vector<std::string>{"open|*.*|Select X12 File|" + dir.path().string()});
+
+    dir.write("vx.ini", "[X12VIEWER]\r\nsetextension=*.x12\r\n");
+    std::string prose = dir.write("prose.txt", "hello");
+    ScriptPlatform refused;
+    refused.answerDialog(prose).answerYesNo(false);
+    EXPECT_EQ(CTLD39400(refused, "VXK4R208", dir.path().string(), dir.file("gone.x12"), 1, dir.file("vx.ini")),
+              prose + " ISA segment is unreadable. This may not be a standard X12 file.");
+    EXPECT_EQ(refused.dialogs[0], "open|*.X12|Select X12 File|" + dir.path().string());
+}
+
+}  // namespace
+}  // namespace edi::shell
