@@ -89,7 +89,10 @@ void benchCoreLoad(benchmark::State& state, std::uint64_t size) {
     edi::ConsolePlatform port;
     // One untimed load first, as the load benchmark does: the baseline is a warm load, not the process's first touch
     // of that much memory.
-    { auto warm = edi::x12::loadX12(port, file); benchmark::DoNotOptimize(warm.size()); }
+    {
+        auto warm = edi::x12::loadX12(port, file);
+        benchmark::DoNotOptimize(warm.size());
+    }
     Clock::duration spent{};
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -17,12 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
 void BM_ListingVsLoad(benchmark::State& state) {
     std::string error;
-    const std::string file =
-        edi::bench::cachedFile(edi::bench::FileKind::Claims837P, static_cast<std::uint64_t>(state.range(0)) << 20, error);
+    const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Claims837P,
+                                                    static_cast<std::uint64_t>(state.range(0)) << 20, error);
     if (file.empty()) {
         state.SkipWithError(error.c_str());
         return;

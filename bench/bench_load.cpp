@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 using edi::bench::FileKind;
 using Clock = std::chrono::steady_clock;
 
-const char* kindName(FileKind kind) { return kind == FileKind::Claims837P ? "837p" : "835"; }
+const char* kindName(FileKind kind) {
+    return kind == FileKind::Claims837P ? "837p" : "835";
+}
 
 std::string ensureFile(FileKind kind, std::uint64_t size, std::string& error) {
     return edi::bench::cachedFile(kind, size, error);
@@ -131,7 +133,7 @@ double baselineSeconds(const std::string& file) {
 }
 
 struct MemoryFigures {
-    double storeBytes = 0;             // the store's own account, memoryBytes()
+    double storeBytes = 0;  // the store's own account, memoryBytes()
     double rows = 0;
     std::optional<double> rssGrowth;  // growth of the peak resident size during the load
 };
@@ -187,12 +189,12 @@ void benchFullLoad(benchmark::State& state, FileKind kind, std::uint64_t size) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * static_cast<std::int64_t>(fileBytes)));
     state.counters["segments"] = benchmark::Counter(mem.rows);
     state.counters["x_read"] = benchmark::Counter(perLoad / baselineSeconds(file));
-    state.counters["store"] = benchmark::Counter(mem.storeBytes, benchmark::Counter::kDefaults,
-                                                 benchmark::Counter::OneK::kIs1024);
+    state.counters["store"] =
+        benchmark::Counter(mem.storeBytes, benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
     state.counters["mem_ratio"] = benchmark::Counter(mem.storeBytes / budget);
     if (mem.rssGrowth) {
-        state.counters["rss_growth"] = benchmark::Counter(*mem.rssGrowth, benchmark::Counter::kDefaults,
-                                                          benchmark::Counter::OneK::kIs1024);
+        state.counters["rss_growth"] =
+            benchmark::Counter(*mem.rssGrowth, benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
         state.counters["rss_ratio"] = benchmark::Counter(*mem.rssGrowth / budget);
     }
 }
@@ -255,8 +257,7 @@ std::string firstLine(const char* path) {
         }
     }
     // Page size policy and allocator tunables change FullLoad and FreshMemory a lot; the report should say which.
-    benchmark::AddCustomContext("transparent_hugepage",
-                                firstLine("/sys/kernel/mm/transparent_hugepage/enabled"));
+    benchmark::AddCustomContext("transparent_hugepage", firstLine("/sys/kernel/mm/transparent_hugepage/enabled"));
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     benchmark::AddCustomContext("GLIBC_TUNABLES", tunables ? tunables : "");
     return true;

@@ -7,8 +7,8 @@
 
 #include "base/console_platform.h"
 #include "generators.h"
-#include "x12/reader.h"
 #include "x12/data_view.h"
+#include "x12/reader.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ void benchFirstScreen(benchmark::State& state, std::uint64_t size) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["load_s"] = load;
-    state.counters["x_load"] = benchmark::Counter(load, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["x_load"] =
+        benchmark::Counter(load, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void benchSearchAll(benchmark::State& state, std::uint64_t size) {
@@ -76,8 +76,8 @@ void benchSearchAll(benchmark::State& state, std::uint64_t size) {
         benchmark::DoNotOptimize(edi::x12::findText(store, "no such text anywhere", 1));
     }
     state.counters["load_s"] = load;
-    state.counters["x_load"] = benchmark::Counter(load, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["x_load"] =
+        benchmark::Counter(load, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 const bool registered = [] {

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include "generators.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace edi::bench {
@@ -17,7 +17,7 @@ namespace {
 // SplitMix64: tiny, fast, and its output is fixed by the seed alone (the standard distributions are not portable
 // across library implementations, so none is used).
 class Prng {
-public:
+  public:
     explicit Prng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -35,31 +35,30 @@ public:
         return items[next() % N];
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 // ---- word lists (no commas anywhere: the loader turns commas into blanks)
 
 constexpr std::array<const char*, 40> kLastNames = {
-    "SMITH",  "JOHNSON",  "WILLIAMS", "BROWN",    "JONES",    "GARCIA",  "MILLER",   "DAVIS",
-    "RODRIGUEZ", "MARTINEZ", "HERNANDEZ", "LOPEZ", "GONZALEZ", "WILSON", "ANDERSON", "THOMAS",
-    "TAYLOR", "MOORE",    "JACKSON",  "MARTIN",   "LEE",      "PEREZ",   "THOMPSON", "WHITE",
-    "HARRIS", "SANCHEZ",  "CLARK",    "RAMIREZ",  "LEWIS",    "ROBINSON", "WALKER",  "YOUNG",
-    "ALLEN",  "KING",     "WRIGHT",   "SCOTT",    "TORRES",   "NGUYEN",  "HILL",     "FLORES"};
+    "SMITH",     "JOHNSON", "WILLIAMS", "BROWN",  "JONES",    "GARCIA",  "MILLER", "DAVIS",   "RODRIGUEZ", "MARTINEZ",
+    "HERNANDEZ", "LOPEZ",   "GONZALEZ", "WILSON", "ANDERSON", "THOMAS",  "TAYLOR", "MOORE",   "JACKSON",   "MARTIN",
+    "LEE",       "PEREZ",   "THOMPSON", "WHITE",  "HARRIS",   "SANCHEZ", "CLARK",  "RAMIREZ", "LEWIS",     "ROBINSON",
+    "WALKER",    "YOUNG",   "ALLEN",    "KING",   "WRIGHT",   "SCOTT",   "TORRES", "NGUYEN",  "HILL",      "FLORES"};
 
 constexpr std::array<const char*, 40> kFirstNames = {
-    "JAMES",   "MARY",    "ROBERT",  "PATRICIA", "JOHN",     "JENNIFER", "MICHAEL", "LINDA",
-    "DAVID",   "ELIZABETH", "WILLIAM", "BARBARA", "RICHARD", "SUSAN",    "JOSEPH",  "JESSICA",
-    "THOMAS",  "SARAH",   "CHARLES", "KAREN",    "CHRISTOPHER", "LISA",  "DANIEL",  "NANCY",
-    "MATTHEW", "BETTY",   "ANTHONY", "MARGARET", "MARK",     "SANDRA",   "DONALD",  "ASHLEY",
-    "STEVEN",  "KIMBERLY", "PAUL",   "EMILY",    "ANDREW",   "DONNA",    "JOSHUA",  "MICHELLE"};
+    "JAMES",   "MARY",      "ROBERT",  "PATRICIA", "JOHN",        "JENNIFER", "MICHAEL", "LINDA",
+    "DAVID",   "ELIZABETH", "WILLIAM", "BARBARA",  "RICHARD",     "SUSAN",    "JOSEPH",  "JESSICA",
+    "THOMAS",  "SARAH",     "CHARLES", "KAREN",    "CHRISTOPHER", "LISA",     "DANIEL",  "NANCY",
+    "MATTHEW", "BETTY",     "ANTHONY", "MARGARET", "MARK",        "SANDRA",   "DONALD",  "ASHLEY",
+    "STEVEN",  "KIMBERLY",  "PAUL",    "EMILY",    "ANDREW",      "DONNA",    "JOSHUA",  "MICHELLE"};
 
 constexpr std::array<const char*, 24> kStreets = {
-    "MAIN ST",      "OAK AVE",       "MAPLE DR",    "CEDAR LN",     "PINE ST",       "ELM ST",
-    "WASHINGTON AVE", "LAKE RD",     "HILL ST",     "PARK AVE",     "SUNSET BLVD",   "RIVER RD",
-    "CHURCH ST",    "HIGHLAND AVE",  "MILL RD",     "FOREST DR",    "SPRING ST",     "VALLEY VIEW DR",
-    "JEFFERSON ST", "LINCOLN WAY",   "FRANKLIN AVE", "MEADOW LN",   "WILLOW CT",     "BROADWAY"};
+    "MAIN ST",        "OAK AVE",      "MAPLE DR",     "CEDAR LN",  "PINE ST",     "ELM ST",
+    "WASHINGTON AVE", "LAKE RD",      "HILL ST",      "PARK AVE",  "SUNSET BLVD", "RIVER RD",
+    "CHURCH ST",      "HIGHLAND AVE", "MILL RD",      "FOREST DR", "SPRING ST",   "VALLEY VIEW DR",
+    "JEFFERSON ST",   "LINCOLN WAY",  "FRANKLIN AVE", "MEADOW LN", "WILLOW CT",   "BROADWAY"};
 
 struct Place {
     const char* city;
@@ -67,12 +66,12 @@ struct Place {
     const char* zip5;
 };
 constexpr std::array<Place, 20> kPlaces = {{
-    {"SPRINGFIELD", "IL", "62701"}, {"COLUMBUS", "OH", "43215"},     {"AUSTIN", "TX", "73301"},
-    {"DENVER", "CO", "80202"},      {"PORTLAND", "OR", "97201"},     {"NASHVILLE", "TN", "37203"},
-    {"RALEIGH", "NC", "27601"},     {"MADISON", "WI", "53703"},      {"RICHMOND", "VA", "23219"},
-    {"ALBANY", "NY", "12207"},      {"SACRAMENTO", "CA", "95814"},   {"PHOENIX", "AZ", "85004"},
-    {"BOISE", "ID", "83702"},       {"DES MOINES", "IA", "50309"},   {"LINCOLN", "NE", "68508"},
-    {"TALLAHASSEE", "FL", "32301"}, {"ATLANTA", "GA", "30303"},      {"HARTFORD", "CT", "06103"},
+    {"SPRINGFIELD", "IL", "62701"},    {"COLUMBUS", "OH", "43215"},   {"AUSTIN", "TX", "73301"},
+    {"DENVER", "CO", "80202"},         {"PORTLAND", "OR", "97201"},   {"NASHVILLE", "TN", "37203"},
+    {"RALEIGH", "NC", "27601"},        {"MADISON", "WI", "53703"},    {"RICHMOND", "VA", "23219"},
+    {"ALBANY", "NY", "12207"},         {"SACRAMENTO", "CA", "95814"}, {"PHOENIX", "AZ", "85004"},
+    {"BOISE", "ID", "83702"},          {"DES MOINES", "IA", "50309"}, {"LINCOLN", "NE", "68508"},
+    {"TALLAHASSEE", "FL", "32301"},    {"ATLANTA", "GA", "30303"},    {"HARTFORD", "CT", "06103"},
     {"SALT LAKE CITY", "UT", "84111"}, {"SANTA FE", "NM", "87501"},
 }};
 
@@ -83,11 +82,16 @@ struct Payer {
     const char* filing835;  // CLP06
 };
 constexpr std::array<Payer, 10> kPayers = {{
-    {"BLUE HORIZON HEALTH PLAN", "61101", "BL", "12"}, {"UNITY MUTUAL INSURANCE", "87726", "CI", "12"},
-    {"GREAT PLAINS HMO", "52133", "HM", "HM"},         {"STATE MEDICAID PROGRAM", "77027", "MC", "MC"},
-    {"MEDICARE PART B CARRIER", "00882", "MB", "MB"},  {"LIBERTY CARE ALLIANCE", "39026", "CI", "13"},
-    {"PINNACLE HEALTH PARTNERS", "95964", "CI", "12"}, {"CENTRAL VALLEY PPO", "47198", "CI", "12"},
-    {"EVERGREEN COMMUNITY PLAN", "23222", "HM", "HM"}, {"HARBOR LIFE AND HEALTH", "60054", "CI", "13"},
+    {"BLUE HORIZON HEALTH PLAN", "61101", "BL", "12"},
+    {"UNITY MUTUAL INSURANCE", "87726", "CI", "12"},
+    {"GREAT PLAINS HMO", "52133", "HM", "HM"},
+    {"STATE MEDICAID PROGRAM", "77027", "MC", "MC"},
+    {"MEDICARE PART B CARRIER", "00882", "MB", "MB"},
+    {"LIBERTY CARE ALLIANCE", "39026", "CI", "13"},
+    {"PINNACLE HEALTH PARTNERS", "95964", "CI", "12"},
+    {"CENTRAL VALLEY PPO", "47198", "CI", "12"},
+    {"EVERGREEN COMMUNITY PLAN", "23222", "HM", "HM"},
+    {"HARBOR LIFE AND HEALTH", "60054", "CI", "13"},
 }};
 
 struct Procedure {
@@ -95,19 +99,18 @@ struct Procedure {
     std::int64_t chargeCents;  // typical charge for one unit
 };
 constexpr std::array<Procedure, 24> kProcedures = {{
-    {"99211", 4500},  {"99212", 8500},  {"99213", 12500}, {"99214", 18500}, {"99215", 26000},
-    {"99203", 17500}, {"99204", 27000}, {"36415", 1500},  {"85025", 3200},  {"80053", 4800},
-    {"81002", 1200},  {"87880", 3500},  {"90471", 2800},  {"90686", 4200},  {"93000", 6500},
-    {"71046", 11000}, {"73030", 9500},  {"97110", 7000},  {"97140", 6500},  {"20610", 22000},
-    {"11721", 8000},  {"69210", 9000},  {"96372", 3000},  {"J1885", 1800},
+    {"99211", 4500},  {"99212", 8500},  {"99213", 12500}, {"99214", 18500}, {"99215", 26000}, {"99203", 17500},
+    {"99204", 27000}, {"36415", 1500},  {"85025", 3200},  {"80053", 4800},  {"81002", 1200},  {"87880", 3500},
+    {"90471", 2800},  {"90686", 4200},  {"93000", 6500},  {"71046", 11000}, {"73030", 9500},  {"97110", 7000},
+    {"97140", 6500},  {"20610", 22000}, {"11721", 8000},  {"69210", 9000},  {"96372", 3000},  {"J1885", 1800},
 }};
 
 constexpr std::array<const char*, 8> kModifiers = {"25", "59", "RT", "LT", "GT", "95", "XU", "76"};
 
 constexpr std::array<const char*, 30> kDiagnoses = {
-    "J069",  "I10",   "E119",  "E785",  "M545",  "R51",   "J209",  "N390",  "K219",  "F419",
-    "E039",  "M1711", "R079",  "J45909", "Z0000", "Z23",  "L03115", "H6690", "B349", "R109",
-    "M79604", "G4700", "E669",  "J0190", "S93401A", "M25561", "R42",  "K5900", "F329", "Z1231"};
+    "J069",   "I10",   "E119", "E785",   "M545",    "R51",    "J209",   "N390",  "K219", "F419",
+    "E039",   "M1711", "R079", "J45909", "Z0000",   "Z23",    "L03115", "H6690", "B349", "R109",
+    "M79604", "G4700", "E669", "J0190",  "S93401A", "M25561", "R42",    "K5900", "F329", "Z1231"};
 
 constexpr std::array<const char*, 8> kClinics = {
     "RIVERSIDE FAMILY CLINIC",  "NORTHGATE MEDICAL GROUP", "CEDAR PARK PHYSICIANS", "LAKEVIEW PRIMARY CARE",
@@ -121,7 +124,7 @@ constexpr std::array<const char*, 6> kTaxonomies = {"207Q00000X", "207R00000X", 
 // Segments are formatted into a fixed 1 MiB buffer that is flushed to the file whenever it fills; without a file the
 // bytes are only counted (the measuring pass of the 835).
 class SegmentWriter {
-public:
+  public:
     explicit SegmentWriter(std::FILE* out) : out_(out), buf_(std::make_unique<char[]>(kCapacity)) {}
     SegmentWriter(const SegmentWriter&) = delete;
     SegmentWriter& operator=(const SegmentWriter&) = delete;
@@ -201,7 +204,7 @@ public:
         return !failed_;
     }
 
-private:
+  private:
     static constexpr std::size_t kCapacity = 1 << 20;
 
     void put(char c) {
@@ -334,8 +337,8 @@ void writeHeaders(SegmentWriter& w, const Envelope& e, const char* functionalId,
     char isa[128];
     int n = std::snprintf(isa, sizeof isa,
                           "ISA*00*%-10s*00*%-10s*ZZ*%-15s*ZZ*%-15s*%02d%02d%02d*%02d%02d*^*00501*%09llu*0*P*:", "", "",
-                          e.sender.c_str(), e.receiver.c_str(), e.date.y % 100, e.date.m, e.date.d, e.hour,
-                          e.minute, static_cast<unsigned long long>(e.interchangeNo));
+                          e.sender.c_str(), e.receiver.c_str(), e.date.y % 100, e.date.m, e.date.d, e.hour, e.minute,
+                          static_cast<unsigned long long>(e.interchangeNo));
     if (n != 105) std::abort();  // the ids are chosen to fit their fixed widths; anything else is a bug here
     w.whole(std::string_view(isa, 105));
     w.seg("GS").el(functionalId).el(e.sender).el(e.receiver).date(e.date.y, e.date.m, e.date.d);
@@ -450,8 +453,13 @@ Totals835 write835(SegmentWriter& w, std::uint64_t seed, std::uint64_t target, s
         for (int i = 0; i < lineCount; ++i) {
             const Line& l = lines[i];
             ++t.lines;
-            w.seg("SVC").el("HC").sub(l.proc->code).amount(l.charge).amount(l.allowed).skip(1).el(
-                static_cast<std::uint64_t>(l.units));
+            w.seg("SVC")
+                .el("HC")
+                .sub(l.proc->code)
+                .amount(l.charge)
+                .amount(l.allowed)
+                .skip(1)
+                .el(static_cast<std::uint64_t>(l.units));
             w.end();
             w.seg("DTM").el("472").date(service.y, service.m, service.d).end();
             w.seg("CAS").el("CO").el("45").amount(l.charge - l.allowed).end();
@@ -477,8 +485,11 @@ GenResult generate837P(const std::string& path, std::uint64_t targetBytes, std::
     writeHeaders(w, env, "HC", "005010X222A1");
     const std::uint64_t stFirst = w.segments();
     w.seg("ST").el("837").el("0001").el("005010X222A1").end();
-    w.seg("BHT").el("0019").el("00").el("B" + std::to_string(randomDigits(rng, 9))).date(env.date.y, env.date.m,
-                                                                                         env.date.d);
+    w.seg("BHT")
+        .el("0019")
+        .el("00")
+        .el("B" + std::to_string(randomDigits(rng, 9)))
+        .date(env.date.y, env.date.m, env.date.d);
     w.digits(static_cast<std::uint64_t>(env.hour * 100 + env.minute), 4).el("CH").end();
     w.seg("NM1").el("41").el("2").el("PREMIER BILLING SERVICES").skip(4).el("46").el(env.sender).end();
     const Person contact = randomPerson(rng);
@@ -579,7 +590,7 @@ std::optional<std::uint64_t> parseSize(std::string_view text) {
     for (; p != text.data() + text.size(); ++p) unit += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     if (!unit.empty() && unit.back() == 'B') unit.pop_back();
     if (unit.size() == 2 && unit[1] == 'I') unit.pop_back();
-    const std::uint64_t scale = unit.empty() ? 1
+    const std::uint64_t scale = unit.empty()  ? 1
                                 : unit == "K" ? 1ull << 10
                                 : unit == "M" ? 1ull << 20
                                 : unit == "G" ? 1ull << 30
@@ -606,8 +617,7 @@ std::filesystem::path outDir() {
 std::string cachedFile(FileKind kind, std::uint64_t size, std::string& error) {
     const std::filesystem::path dir = outDir();
     const std::string name = std::string(kind == FileKind::Claims837P ? "837p" : "835") + "-" + sizeLabel(size) + "-s" +
-                             std::to_string(kDefaultSeed) + "-v" +
-                             std::to_string(kGeneratorVersion) + ".x12";
+                             std::to_string(kDefaultSeed) + "-v" + std::to_string(kGeneratorVersion) + ".x12";
     const std::filesystem::path file = dir / name;
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0) return file.string();

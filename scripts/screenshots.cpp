@@ -4,25 +4,25 @@
 //   edi-desk-shots OUTDIR
 #include <QApplication>
 #include <QDir>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
 
+#include "base/recent_lists.h"
+#include "claims/claim_view.h"
+#include "claims/listing.h"
 #include "gui/browse_dialog.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
-#include "shell/select_file_screen.h"
 #include "gui/utility_tab.h"
-#include <QListView>
+#include "shell/select_file_screen.h"
 #include "x12/data_view.h"
 #include "x12/envelope.h"
-#include "claims/listing.h"
-#include "claims/claim_view.h"
 #include "x12/reader.h"
-#include "base/recent_lists.h"
 
 namespace {
 

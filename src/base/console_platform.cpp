@@ -22,15 +22,21 @@ void ConsolePlatform::writeLine(std::string_view text) {
     }
 }
 
-void ConsolePlatform::messageBox(std::string_view text, std::string_view) { writeLine(text); }
+void ConsolePlatform::messageBox(std::string_view text, std::string_view) {
+    writeLine(text);
+}
 
 void ConsolePlatform::messageLines(const std::vector<std::string>& lines, std::string_view) {
     for (const auto& line : lines) writeLine(line);
 }
 
-bool ConsolePlatform::askYesNo(std::string_view, std::string_view, bool defaultYes) { return defaultYes; }
+bool ConsolePlatform::askYesNo(std::string_view, std::string_view, bool defaultYes) {
+    return defaultYes;
+}
 
-void ConsolePlatform::waitMessage(std::string_view text, std::string_view, int) { writeLine(text); }
+void ConsolePlatform::waitMessage(std::string_view text, std::string_view, int) {
+    writeLine(text);
+}
 
 void ConsolePlatform::runScreen(ScreenModel& screen) {
     writeLine(screen.title());

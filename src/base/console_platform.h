@@ -8,7 +8,7 @@
 namespace edi {
 
 class ConsolePlatform : public Platform {
-public:
+  public:
     explicit ConsolePlatform(std::FILE* err = stderr) : err_(err) {}
 
     void messageBox(std::string_view text, std::string_view title) override;
@@ -43,7 +43,7 @@ public:
     void printerEnd() override {}
     DateTime now() override;
 
-private:
+  private:
     void writeLine(std::string_view text);
     std::FILE* err_;
 };

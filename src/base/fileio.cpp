@@ -21,18 +21,32 @@ namespace edi {
 namespace {
 
 #ifdef _WIN32
-int osOpenRead(const std::string& path) { return ::_open(path.c_str(), _O_RDONLY | _O_BINARY); }
-long long osRead(int fd, char* buf, std::size_t n) { return ::_read(fd, buf, static_cast<unsigned>(n)); }
-int osClose(int fd) { return ::_close(fd); }
-long long osSeek(int fd, long long off) { return ::_lseeki64(fd, off, SEEK_SET); }
+int osOpenRead(const std::string& path) {
+    return ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
+}
+long long osRead(int fd, char* buf, std::size_t n) {
+    return ::_read(fd, buf, static_cast<unsigned>(n));
+}
+int osClose(int fd) {
+    return ::_close(fd);
+}
+long long osSeek(int fd, long long off) {
+    return ::_lseeki64(fd, off, SEEK_SET);
+}
 int osOpenWrite(const std::string& path, bool append) {
     return ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (append ? _O_APPEND : _O_TRUNC | _O_EXCL),
                    _S_IREAD | _S_IWRITE);
 }
-long long osWrite(int fd, const char* buf, std::size_t n) { return ::_write(fd, buf, static_cast<unsigned>(n)); }
-int osSync(int) { return 0; }
+long long osWrite(int fd, const char* buf, std::size_t n) {
+    return ::_write(fd, buf, static_cast<unsigned>(n));
+}
+int osSync(int) {
+    return 0;
+}
 #else
-int osOpenRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+int osOpenRead(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
 long long osRead(int fd, char* buf, std::size_t n) {
     ssize_t got;
     do {
@@ -40,8 +54,12 @@ long long osRead(int fd, char* buf, std::size_t n) {
     } while (got < 0 && errno == EINTR);
     return got;
 }
-int osClose(int fd) { return ::close(fd); }
-long long osSeek(int fd, long long off) { return ::lseek(fd, off, SEEK_SET); }
+int osClose(int fd) {
+    return ::close(fd);
+}
+long long osSeek(int fd, long long off) {
+    return ::lseek(fd, off, SEEK_SET);
+}
 int osOpenWrite(const std::string& path, bool append) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC | O_EXCL), 0666);
 }
@@ -52,7 +70,9 @@ long long osWrite(int fd, const char* buf, std::size_t n) {
     } while (put < 0 && errno == EINTR);
     return put;
 }
-int osSync(int fd) { return ::fsync(fd); }
+int osSync(int fd) {
+    return ::fsync(fd);
+}
 #endif
 
 // Opens `path` for reading only when it is a regular file; otherwise returns -1 with errno set.

@@ -39,7 +39,7 @@ struct LargeAllocator {
 // The bytes of a file held in memory, followed by eight zero bytes so that short fixed-width reads at any position
 // stay inside the block.
 class TextBuffer {
-public:
+  public:
     static constexpr std::size_t kPadding = 8;
     TextBuffer() = default;
     // A buffer of `size` bytes whose contents the caller fills; false from ok() when memory ran out.
@@ -89,7 +89,7 @@ public:
     std::string_view view() const { return {data(), size_}; }
     std::size_t memoryBytes() const { return capacity_; }
 
-private:
+  private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;

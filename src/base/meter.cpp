@@ -2,10 +2,18 @@
 
 namespace edi {
 
-void CTL394MTRA(Platform& port, std::string_view message, std::string_view title) { port.meterOpen(message, title); }
-void CTL394MTRC(Platform& port, int value) { port.meterSetPercent(value); }
-void CTL394MTRD(Platform& port, std::string_view text) { port.meterSetStatus(text); }
-void CTL394MTRB(Platform& port) { port.meterClose(); }
+void CTL394MTRA(Platform& port, std::string_view message, std::string_view title) {
+    port.meterOpen(message, title);
+}
+void CTL394MTRC(Platform& port, int value) {
+    port.meterSetPercent(value);
+}
+void CTL394MTRD(Platform& port, std::string_view text) {
+    port.meterSetStatus(text);
+}
+void CTL394MTRB(Platform& port) {
+    port.meterClose();
+}
 
 ProgressMeter::ProgressMeter(Platform& port, std::string_view message, std::string_view title, std::uint64_t total)
     : port_(port), total_(total) {
@@ -14,7 +22,9 @@ ProgressMeter::ProgressMeter(Platform& port, std::string_view message, std::stri
     next_ = total_ == 0 ? UINT64_MAX : (total_ + 99) / 100;
 }
 
-ProgressMeter::~ProgressMeter() { close(); }
+ProgressMeter::~ProgressMeter() {
+    close();
+}
 
 void ProgressMeter::close() {
     if (open_) CTL394MTRB(port_);

@@ -21,7 +21,7 @@ void CTL394MTRB(Platform& port);
 // A meter that is open for the lifetime of the object and is told positions within a known total;
 // it pushes each integer percentage that the positions reach, once, in order.
 class ProgressMeter {
-public:
+  public:
     ProgressMeter(Platform& port, std::string_view message, std::string_view title, std::uint64_t total);
     ~ProgressMeter();
     ProgressMeter(const ProgressMeter&) = delete;
@@ -36,7 +36,7 @@ public:
     // Closes the meter now (the destructor does nothing afterwards).
     void close();
 
-private:
+  private:
     void push(std::uint64_t position);
     Platform& port_;
     std::uint64_t total_;

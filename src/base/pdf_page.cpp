@@ -9,7 +9,9 @@ namespace edi::pdf {
 namespace {
 
 // The library reports failures through a callback; remembering them keeps every later call a harmless no-op.
-void HPDF_STDCALL onPdfError(HPDF_STATUS, HPDF_STATUS, void* user) { *static_cast<bool*>(user) = true; }
+void HPDF_STDCALL onPdfError(HPDF_STATUS, HPDF_STATUS, void* user) {
+    *static_cast<bool*>(user) = true;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ PdfDocument::~PdfDocument() {
     if (impl_->doc) HPDF_Free(impl_->doc);
 }
 
-bool PdfDocument::ok() const { return impl_->doc && !impl_->failed; }
+bool PdfDocument::ok() const {
+    return impl_->doc && !impl_->failed;
+}
 
 void PdfDocument::newPage(double fontSize) {
     if (!ok()) return;
@@ -80,14 +84,20 @@ bool PdfDocument::save(const std::string& path, int* error) {
     return writeFileAtomic(path, bytes, error);
 }
 
-std::unique_ptr<PdfDocument> PDFOPEN() { return std::make_unique<PdfDocument>(); }
+std::unique_ptr<PdfDocument> PDFOPEN() {
+    return std::make_unique<PdfDocument>();
+}
 
-void PDFNEWPAGE(PdfDocument& doc, double fontSize) { doc.newPage(fontSize); }
+void PDFNEWPAGE(PdfDocument& doc, double fontSize) {
+    doc.newPage(fontSize);
+}
 
 void PDFATSAY(PdfDocument& doc, std::string_view text, double row, double col, double fontSize, bool bold) {
     doc.text(row, col, text, fontSize, bold);
 }
 
-bool PDFCLOSE(PdfDocument& doc, const std::string& path, int* error) { return doc.save(path, error); }
+bool PDFCLOSE(PdfDocument& doc, const std::string& path, int* error) {
+    return doc.save(path, error);
+}
 
 }  // namespace edi::pdf

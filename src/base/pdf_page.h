@@ -10,7 +10,7 @@
 namespace edi::pdf {
 
 class PdfDocument {
-public:
+  public:
     PdfDocument();
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
@@ -28,7 +28,7 @@ public:
     // Writes the document to `path`; false (with the errno in `error`, or -1 for a library failure) when it fails.
     bool save(const std::string& path, int* error = nullptr);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int pages_ = 0;

@@ -34,7 +34,7 @@ struct PageMetrics {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // An information or error message box with a title.

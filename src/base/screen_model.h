@@ -18,7 +18,7 @@ enum class ScreenAction {
 };
 
 class ScreenModel {
-public:
+  public:
     virtual ~ScreenModel() = default;
 
     // The window title.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "claims/output_format.h"
 #include "base/pdf_page.h"
+#include "claims/output_format.h"
 #include "x12/data_view.h"
 
 namespace edi::claims {
@@ -55,7 +55,7 @@ struct Sink {
 
 // Builds the report lines of one item; `occ` is the claim occurrence the claim-level fields read.
 class Report {
-public:
+  public:
     Report(ClaimData& d, std::int64_t item, Sink& out) : d_(d), item_(item), out_(out) {}
 
     std::int64_t occ = 1;
@@ -104,7 +104,7 @@ public:
         }
     }
 
-private:
+  private:
     ClaimData& d_;
     std::int64_t item_;
     Sink& out_;
@@ -179,12 +179,14 @@ void institutionalClaim(Report& r) {
     if (!rtrim(pp).empty()) r.add("   Principal Procedure : " + pp + "   Date : " + r.f("PRINCIPLEPROCDATE"));
     for (int n = 1; n <= 12; ++n) {
         std::string p = r.f("OTHERPROC" + two(n));
-        if (!rtrim(p).empty()) r.add("   Other Procedure " + two(n) + " : " + p + "   Date : " + r.f("OTHERPROCDATE" + two(n)));
+        if (!rtrim(p).empty())
+            r.add("   Other Procedure " + two(n) + " : " + p + "   Date : " + r.f("OTHERPROCDATE" + two(n)));
     }
     for (int n = 1; n <= 12; ++n) r.optF("   Occurrence Span " + two(n) + " : ", "OCCURRENCESPAN" + two(n));
     for (int n = 1; n <= 12; ++n) {
         std::string c = r.f("OCCURRENCECODE" + two(n));
-        if (!rtrim(c).empty()) r.add("   Occurrence Code " + two(n) + " : " + c + "   Date : " + r.f("OCCURRENCEDATE" + two(n)));
+        if (!rtrim(c).empty())
+            r.add("   Occurrence Code " + two(n) + " : " + c + "   Date : " + r.f("OCCURRENCEDATE" + two(n)));
     }
     for (int n = 1; n <= 12; ++n) {
         std::string c = r.f("VALUECODE" + two(n));
@@ -321,10 +323,10 @@ void detailView(Report& r, ClaimData& d, std::size_t c, const std::string& type)
     }
     r.occ = static_cast<std::int64_t>(c ? c : 1);
     bool batch = d.billingProviderCount() == 1;
-    providerGroup(r, batch, "   Billing Provider : ", "BILLINGPROVIDER", "   Billing Provider : ",
-                  "HIERARCHIALCLAIMBILLINGPROVIDER", "CLAIMBILLINGPROVIDER");
-    providerGroup(r, batch, "   PAYTO Provider : ", "PAYTOPROVIDER", "   Pay to Provider : ",
-                  "HIERARCHIALCLAIMPAYTOPROVIDER", "CLAIMPAYTOPROVIDER");
+    providerGroup(r, batch, "   Billing Provider : ", "BILLINGPROVIDER",
+                  "   Billing Provider : ", "HIERARCHIALCLAIMBILLINGPROVIDER", "CLAIMBILLINGPROVIDER");
+    providerGroup(r, batch, "   PAYTO Provider : ", "PAYTOPROVIDER",
+                  "   Pay to Provider : ", "HIERARCHIALCLAIMPAYTOPROVIDER", "CLAIMPAYTOPROVIDER");
     std::string sub = r.f("SUBMITTERNAME");
     if (!rtrim(sub).empty()) {
         r.add("   Submitter : " + sub);
@@ -413,9 +415,12 @@ void professionalForm(Report& r) {
     box(r, "8", "Reserved for NUCC Use");
     box(r, "9", "Other Insured Name");
     r.name("   ", "OISUBFNAME", "OISUBMI", "OISUBLNAME");
-    static const char* kMid[][2] = {{"10", "Is Patient Condition Related To"}, {"11", "Insured Policy Group"},
-                                    {"12", "Patient Signature"},              {"13", "Insured Signature"},
-                                    {"14", "Date of Current Illness"},        {"15", "Other Date"},
+    static const char* kMid[][2] = {{"10", "Is Patient Condition Related To"},
+                                    {"11", "Insured Policy Group"},
+                                    {"12", "Patient Signature"},
+                                    {"13", "Insured Signature"},
+                                    {"14", "Date of Current Illness"},
+                                    {"15", "Other Date"},
                                     {"16", "Dates Unable to Work"}};
     for (auto& b : kMid) box(r, b[0], b[1]);
     box(r, "17", "Referring Provider");
@@ -426,8 +431,8 @@ void professionalForm(Report& r) {
     box(r, "17b", "NPI");
     std::string rid = r.f("REFID");
     if (!rtrim(rid).empty()) r.add("   " + r.f("REFIDTYPE") + " " + rid);
-    static const char* kMid2[][2] = {{"18", "Hospitalization Dates"}, {"19", "Additional Claim Information"},
-                                     {"20", "Outside Lab"}};
+    static const char* kMid2[][2] = {
+        {"18", "Hospitalization Dates"}, {"19", "Additional Claim Information"}, {"20", "Outside Lab"}};
     for (auto& b : kMid2) box(r, b[0], b[1]);
     box(r, "21", "Diagnosis or Nature of Illness or Injury");
     for (int n = 1; n <= 4; ++n) r.optF("   " + std::to_string(n) + ". ", "DX" + std::to_string(n));
@@ -449,8 +454,8 @@ void professionalForm(Report& r) {
     box(r, "27", "Accept Assignment");
     box(r, "28", "Total Charge");
     r.optF("   ", "CLAIMAMTDDDDDD_CC");
-    static const char* kMid3[][2] = {{"29", "Amount Paid"}, {"30", "Reserved for NUCC Use"},
-                                     {"31", "Signature of Physician or Supplier"}};
+    static const char* kMid3[][2] = {
+        {"29", "Amount Paid"}, {"30", "Reserved for NUCC Use"}, {"31", "Signature of Physician or Supplier"}};
     for (auto& b : kMid3) box(r, b[0], b[1]);
     box(r, "32", "Service Facility Location Information");
     r.optF("   ", "FACILITYNAME");
@@ -551,21 +556,64 @@ void institutionalForm(Report& r) {
 }
 
 // The box headings of the dental claim form, box n at n - 1.
-constexpr const char* kDentalBoxes[58] = {
-    "Type of Transaction", "Predetermination/Preauthorization Number", "Company/Plan Name and Address",
-    "Other Coverage", "Name of Policyholder/Subscriber in #4", "Date of Birth", "Gender",
-    "Policyholder/Subscriber ID", "Plan/Group Number", "Patient's Relationship to Person Named in #5",
-    "Other Insurance Company/Dental Benefit Plan", "Subscriber Information", "Date of Birth", "Gender",
-    "Policyholder/Subscriber ID", "Plan/Group Number", "Employer Name",
-    "Relationship to Policyholder/Subscriber in #12", "Reserved for Future Use", "Patient Information",
-    "Date of Birth", "Gender", "Patient ID/Account #", "Procedure Date", "Area of Oral Cavity", "Tooth System",
-    "Tooth Number(s) or Letter(s)", "Tooth Surface", "Procedure Code", "Description", "Fee", "Total Fee",
-    "Missing Teeth Information", "Diagnosis Code List Qualifier", "Remarks", "Patient/Guardian Signature",
-    "Subscriber Signature", "Place of Treatment", "Enclosures", "Treatment for Orthodontics",
-    "Date Appliance Placed", "Months of Treatment Remaining", "Replacement of Prosthesis", "Date of Prior Placement",
-    "Treatment Resulting from", "Date of Accident", "Auto Accident State", "Billing Dentist or Dental Entity",
-    "NPI", "License Number", "SSN or TIN", "Phone Number", "Treating Dentist Signature", "NPI", "License Number",
-    "Address of Treatment Location", "Phone Number", "Additional Provider ID"};
+constexpr const char* kDentalBoxes[58] = {"Type of Transaction",
+                                          "Predetermination/Preauthorization Number",
+                                          "Company/Plan Name and Address",
+                                          "Other Coverage",
+                                          "Name of Policyholder/Subscriber in #4",
+                                          "Date of Birth",
+                                          "Gender",
+                                          "Policyholder/Subscriber ID",
+                                          "Plan/Group Number",
+                                          "Patient's Relationship to Person Named in #5",
+                                          "Other Insurance Company/Dental Benefit Plan",
+                                          "Subscriber Information",
+                                          "Date of Birth",
+                                          "Gender",
+                                          "Policyholder/Subscriber ID",
+                                          "Plan/Group Number",
+                                          "Employer Name",
+                                          "Relationship to Policyholder/Subscriber in #12",
+                                          "Reserved for Future Use",
+                                          "Patient Information",
+                                          "Date of Birth",
+                                          "Gender",
+                                          "Patient ID/Account #",
+                                          "Procedure Date",
+                                          "Area of Oral Cavity",
+                                          "Tooth System",
+                                          "Tooth Number(s) or Letter(s)",
+                                          "Tooth Surface",
+                                          "Procedure Code",
+                                          "Description",
+                                          "Fee",
+                                          "Total Fee",
+                                          "Missing Teeth Information",
+                                          "Diagnosis Code List Qualifier",
+                                          "Remarks",
+                                          "Patient/Guardian Signature",
+                                          "Subscriber Signature",
+                                          "Place of Treatment",
+                                          "Enclosures",
+                                          "Treatment for Orthodontics",
+                                          "Date Appliance Placed",
+                                          "Months of Treatment Remaining",
+                                          "Replacement of Prosthesis",
+                                          "Date of Prior Placement",
+                                          "Treatment Resulting from",
+                                          "Date of Accident",
+                                          "Auto Accident State",
+                                          "Billing Dentist or Dental Entity",
+                                          "NPI",
+                                          "License Number",
+                                          "SSN or TIN",
+                                          "Phone Number",
+                                          "Treating Dentist Signature",
+                                          "NPI",
+                                          "License Number",
+                                          "Address of Treatment Location",
+                                          "Phone Number",
+                                          "Additional Provider ID"};
 
 void dentalForm(Report& r) {
     for (int n = 1; n <= 58; ++n) {
@@ -654,7 +702,9 @@ std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n) {
     return n >= 1 && n <= lines.size() ? lines[n - 1] : std::string();
 }
 
-int CTL39403E(int view) { return view >= 2 || view < 0 ? 0 : view + 1; }
+int CTL39403E(int view) {
+    return view >= 2 || view < 0 ? 0 : view + 1;
+}
 
 ClaimViewScreen::ClaimViewScreen(ClaimData& data, std::int64_t item, int mode, bool merged, std::string file)
     : data_(data), item_(item), mode_(mode), merged_(merged), file_(std::move(file)) {
@@ -703,8 +753,8 @@ ScreenAction ClaimViewScreen::press(std::size_t index, Platform& port) {
     return ScreenAction::Stay;
 }
 
-std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf,
-                      bool merged, const std::string& file, int view) {
+std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf, bool merged,
+                      const std::string& file, int view) {
     if (mode == 1 || mode == 2) {
         ClaimViewScreen screen(data, item, mode, merged, file);
         port.runScreen(screen);
@@ -714,7 +764,9 @@ std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mo
     switch (mode) {
         case 100:
         case 101:
-        case 102: appendClaimText(out, data, item, mode, view); return out;
+        case 102:
+            appendClaimText(out, data, item, mode, view);
+            return out;
         case 103: {
             std::vector<std::string> lines = claimReportLines(data, item, view);
             if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -732,7 +784,8 @@ std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mo
             }
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

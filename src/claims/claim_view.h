@@ -22,7 +22,7 @@ namespace edi::claims {
 // A loaded 837 as the listing and the views read it: the store, its item index and a field reader whose resolved
 // names are kept for the whole run (each name is resolved against the field table once).
 class ClaimData {
-public:
+  public:
     ClaimData(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
               x12::Delims delims);
 
@@ -38,7 +38,7 @@ public:
     std::size_t rowCount() const { return rowCount_; }
     x12::Delims delims() const { return delims_; }
 
-private:
+  private:
     const x12::SegmentStore& store_;
     const std::vector<std::size_t>& index_;
     std::size_t rowCount_;
@@ -59,8 +59,7 @@ private:
 };
 
 // CTL39403C: appends the report lines of `item` in `view` (0, 1 or 2) for an item of `claimCount` claims.
-void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view,
-               std::size_t claimCount);
+void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view, std::size_t claimCount);
 // The report lines of `item` in `view`.
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view);
 // CTL39403B: all lines joined, each followed by CR LF.
@@ -74,7 +73,7 @@ int CTL39403E(int view);
 
 // The claim view dialog as a screen (" Claim Data "): a browse of the report lines with its buttons.
 class ClaimViewScreen : public ScreenModel {
-public:
+  public:
     // `mode` 1 from the listing, 2 from the main window; `merged` when the viewer merged the file's sets.
     ClaimViewScreen(ClaimData& data, std::int64_t item, int mode = 1, bool merged = false, std::string file = {});
 
@@ -92,7 +91,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     const std::string& claimType() const { return claimType_; }
 
-private:
+  private:
     ClaimData& data_;
     std::int64_t item_;
     int mode_;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/pdf_page.h"
 #include "base/settings.h"
 #include "claims/output_format.h"
-#include "base/pdf_page.h"
 #include "x12/data_view.h"
 
 namespace edi::claims {
@@ -47,7 +47,9 @@ std::string nameText(ClaimData& d, std::int64_t item, std::int64_t occ) {
     return d.field("SUBLNAME", item, occ) + " " + d.field("SUBFNAME", item, occ) + " " + (mi.empty() ? "" : mi + ".");
 }
 
-std::int64_t occurrenceOf(ClaimData& d, std::int64_t item) { return static_cast<std::int64_t>(d.claimCount(item)); }
+std::int64_t occurrenceOf(ClaimData& d, std::int64_t item) {
+    return static_cast<std::int64_t>(d.claimCount(item));
+}
 
 // The amount an item adds to the listing total.
 double itemAmount(ClaimData& d, std::int64_t item, std::int64_t c) {
@@ -70,7 +72,8 @@ std::vector<ListingColumn> listingColumns(const std::string& settingsFile) {
     return listingColumns(CTL39400L(100, settingsFile).list, CTL39400L(101, settingsFile).list);
 }
 
-std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names, const std::vector<std::string>& widths) {
+std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& widths) {
     std::vector<ListingColumn> out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string name(trim(names[i]));
@@ -248,7 +251,8 @@ std::string ListingScreen::title() const {
 
 ScreenAction ListingScreen::press(std::size_t index, Platform& port) {
     switch (index) {
-        case 0: return ScreenAction::Close;
+        case 0:
+            return ScreenAction::Close;
         case 1:
             if (listing_.items == 0 || current_ < 1 || current_ > listing_.items) return ScreenAction::Stay;
             CTLD39403(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, context_.merged, context_.file);
@@ -310,8 +314,10 @@ std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<
         case 103:
             for (std::int64_t i = 1; i <= n; ++i) CTLD39403(port, d, i, 103, pdf);
             return {};
-        case 101: break;
-        default: return {};
+        case 101:
+            break;
+        default:
+            return {};
     }
     Listing l = buildListing(d, columns);
     const std::string q = "\"";
@@ -338,8 +344,8 @@ std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<
         out += "<BR><HR>";
         reserveFor(out, i, n);
     }
-    out += "<A name=9999><A HREF=" + q + "#0000" + q + "> [TOP]</A><H3>Segment Data</H3>File=" +
-           htmlEscape(context.file) + "<BR><BR>";
+    out += "<A name=9999><A HREF=" + q + "#0000" + q +
+           "> [TOP]</A><H3>Segment Data</H3>File=" + htmlEscape(context.file) + "<BR><BR>";
     return out;
 }
 
@@ -348,9 +354,10 @@ void openClaimListing(Platform& port, const x12::SegmentStore& store, const std:
                       const ListingContext& context) {
     static const std::vector<std::string> kNone;
     ClaimData data(store, index, store.size(), delims);
-    CTLD39406(port, data, 1, listingColumns(fieldLists.size() > 0 ? fieldLists[0] : kNone,
-                                            fieldLists.size() > 1 ? fieldLists[1] : kNone),
-              context);
+    CTLD39406(
+        port, data, 1,
+        listingColumns(fieldLists.size() > 0 ? fieldLists[0] : kNone, fieldLists.size() > 1 ? fieldLists[1] : kNone),
+        context);
 }
 
 }  // namespace edi::claims

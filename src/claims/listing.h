@@ -27,7 +27,8 @@ struct ListingColumn {
 // field name are left out. Empty when the section has no usable line (the default line is used then).
 std::vector<ListingColumn> listingColumns(const std::string& settingsFile = "vx.ini");
 // The listing columns from the two parallel lists of field names and widths.
-std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names, const std::vector<std::string>& widths);
+std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& widths);
 
 // CTL39410W: the amount with ".00" appended when it holds no ".".
 std::string CTL39410W(std::string_view amount);
@@ -74,7 +75,7 @@ struct ListingContext {
 
 // The claim listing dialog as a screen.
 class ListingScreen : public ScreenModel {
-public:
+  public:
     ListingScreen(ClaimData& data, std::vector<ListingColumn> columns, ListingContext context);
 
     std::string title() const override;
@@ -93,7 +94,7 @@ public:
 
     const Listing& listing() const { return listing_; }
 
-private:
+  private:
     ClaimData& data_;
     std::vector<ListingColumn> columns_;
     ListingContext context_;

@@ -7,12 +7,23 @@ std::string htmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
@@ -30,10 +41,14 @@ std::string rtfEscape(std::string_view text) {
 
 std::vector<std::string> FormatScreen::buttons() const {
     switch (kind_) {
-        case 1: return {"Text", "HTML", "RTF", "PDF", "Cancel"};
-        case 2: return {"CSV", "XML", "Cancel"};
-        case 3: return {"Print", "Form Control", "Cancel"};
-        default: return {"Cancel"};
+        case 1:
+            return {"Text", "HTML", "RTF", "PDF", "Cancel"};
+        case 2:
+            return {"CSV", "XML", "Cancel"};
+        case 3:
+            return {"Print", "Form Control", "Cancel"};
+        default:
+            return {"Cancel"};
     }
 }
 

@@ -17,7 +17,7 @@ std::string rtfEscape(std::string_view text);
 
 // The "Select Format" dialog as a screen: kind 1 report format, 2 export format, 3 form printing.
 class FormatScreen : public ScreenModel {
-public:
+  public:
     // `formName` is the form whose control dialog "Form Control" opens (kind 3).
     explicit FormatScreen(int kind, std::string formName = {}) : kind_(kind), formName_(std::move(formName)) {}
 
@@ -39,7 +39,7 @@ public:
     int formControlRequests() const { return formControl_; }
     const std::string& formName() const { return formName_; }
 
-private:
+  private:
     int kind_;
     std::string formName_;
     std::string result_;

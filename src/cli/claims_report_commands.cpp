@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "base/fileio.h"
+#include "base/pdf_page.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
 #include "cli/commands.h"
-#include "base/pdf_page.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -104,7 +104,8 @@ const char* kClaimHelp =
 int runListing(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
     ReportArgs r;
     if (!parseArgs("listing", args, false, r)) return kBadArguments;
-    if (r.positional.size() != 1 || (r.mode != 100 && r.mode != 101 && r.mode != 102 && r.mode != 103 && r.mode != 200) ||
+    if (r.positional.size() != 1 ||
+        (r.mode != 100 && r.mode != 101 && r.mode != 102 && r.mode != 103 && r.mode != 200) ||
         (r.mode == 103 && r.out.empty())) {
         std::fprintf(stderr, "edi-tool listing: see 'edi-tool listing --help'\n");
         return kBadArguments;

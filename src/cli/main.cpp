@@ -1,7 +1,7 @@
 // edi-tool: the command-line companion. It prints what the screens compute so the system can be scripted,
 // batch-run without a display and checked end to end.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>

@@ -13,7 +13,9 @@ CommandRegistrar::CommandRegistrar(std::initializer_list<Command> commands) {
     for (const auto& c : commands) registry().push_back(c);
 }
 
-const std::vector<Command>& allCommands() { return registry(); }
+const std::vector<Command>& allCommands() {
+    return registry();
+}
 
 const Command* findCommand(const std::string& name) {
     for (const auto& c : registry())

@@ -3,9 +3,9 @@
 
 #include "base/fileio.h"
 #include "cli/commands.h"
+#include "x12/data_view.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
-#include "x12/data_view.h"
 
 namespace edi::cli {
 
@@ -43,8 +43,8 @@ void printStore(const SegmentStore& s, std::FILE* out) {
         line += s.numText(r, NumField::Level);
         line += '\t';
         line += escapeField(s.loopId(r));
-        for (NumField f : {NumField::SetItem, NumField::SegPos, NumField::FileItem, NumField::IchgItem,
-                           NumField::ProviderNo}) {
+        for (NumField f :
+             {NumField::SetItem, NumField::SegPos, NumField::FileItem, NumField::IchgItem, NumField::ProviderNo}) {
             line += '\t';
             line += s.numText(r, f);
         }

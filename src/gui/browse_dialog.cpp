@@ -171,9 +171,14 @@ void BrowseDialog::activateCurrent() {
 
 void BrowseDialog::apply(ScreenAction action) {
     switch (action) {
-        case ScreenAction::Stay: break;
-        case ScreenAction::Refresh: refresh(); break;
-        case ScreenAction::Close: done(QDialog::Accepted); break;
+        case ScreenAction::Stay:
+            break;
+        case ScreenAction::Refresh:
+            refresh();
+            break;
+        case ScreenAction::Close:
+            done(QDialog::Accepted);
+            break;
     }
 }
 

@@ -19,8 +19,7 @@ class InfoDialog : public QDialog {
                QWidget* parent = nullptr);
 
     // The text lines below the title, as shown.
-    static QStringList infoLines(const QString& productCode, const QString& startFolder,
-                                 const QString& dataDirectory);
+    static QStringList infoLines(const QString& productCode, const QString& startFolder, const QString& dataDirectory);
 };
 
 }  // namespace edi::gui

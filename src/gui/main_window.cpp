@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/recent_lists.h"
 #include "gui/info_dialog.h"
 #include "gui/lines_model.h"
 #include "gui/pictures.h"
@@ -31,8 +32,6 @@
 #include "gui/text_codec.h"
 #include "gui/toolbar_button.h"
 #include "gui/utility_tab.h"
-#include "base/recent_lists.h"
-
 #include "shell/viewer_run.h"
 
 namespace edi::gui {
@@ -106,8 +105,8 @@ MainWindow::MainWindow(Platform& port, QWidget* parent)
     setCentralWidget(tabs_);
 
     // The message bar shows its fixed text; a menu item's message covers it while the item is highlighted.
-    messageText_ = makeLabel(productTitle() + QStringLiteral("  -  ANSI X12 health-care EDI files"), "messageText",
-                             this);
+    messageText_ =
+        makeLabel(productTitle() + QStringLiteral("  -  ANSI X12 health-care EDI files"), "messageText", this);
     statusBar()->setObjectName(QStringLiteral("messageBar"));
     statusBar()->addWidget(messageText_, 1);
 
@@ -227,14 +226,17 @@ void MainWindow::buildToolbar() {
                 connect(button, &QToolButton::clicked, this, &MainWindow::viewFromToolbar);
                 break;
             }
-            case ToolbarImage::ViewHl7: break;  // the HL7 viewer comes with the file utilities
+            case ToolbarImage::ViewHl7:
+                break;  // the HL7 viewer comes with the file utilities
             case ToolbarImage::Documentation:
                 connect(button, &QToolButton::clicked, this, &MainWindow::openDocumentation);
                 break;
             case ToolbarImage::Information:
                 connect(button, &QToolButton::clicked, this, &MainWindow::showInformation);
                 break;
-            case ToolbarImage::Exit: connect(button, &QToolButton::clicked, this, &QWidget::close); break;
+            case ToolbarImage::Exit:
+                connect(button, &QToolButton::clicked, this, &QWidget::close);
+                break;
         }
     }
 }
@@ -285,9 +287,9 @@ QWidget* MainWindow::buildTablesTab() {
     layout->setRowStretch(4, 2);
 
     auto* buttons = new QHBoxLayout;
-    for (auto [caption, name] : {std::pair{"837", "tables837Button"}, std::pair{"835", "tables835Button"},
-                                 std::pair{"Load File", "tablesLoadButton"},
-                                 std::pair{"Purge Tables", "tablesPurgeButton"}}) {
+    for (auto [caption, name] :
+         {std::pair{"837", "tables837Button"}, std::pair{"835", "tables835Button"},
+          std::pair{"Load File", "tablesLoadButton"}, std::pair{"Purge Tables", "tablesPurgeButton"}}) {
         buttons->addWidget(makeButton(QString::fromLatin1(caption), name, tab));
     }
     buttons->addStretch();
@@ -345,10 +347,9 @@ QWidget* MainWindow::buildToolsTab() {
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    for (auto [caption, name] : {std::pair{"Form Settings", "formSettingsButton"},
-                                 std::pair{"De-Identify X12 File", "deidentifyButton"},
-                                 std::pair{"X12 File Information", "fileInformationButton"},
-                                 std::pair{"CSV Viewer", "csvViewerButton"}}) {
+    for (auto [caption, name] :
+         {std::pair{"Form Settings", "formSettingsButton"}, std::pair{"De-Identify X12 File", "deidentifyButton"},
+          std::pair{"X12 File Information", "fileInformationButton"}, std::pair{"CSV Viewer", "csvViewerButton"}}) {
         right->addWidget(makeButton(QString::fromLatin1(caption), name, tab));
     }
     right->addStretch();

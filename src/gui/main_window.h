@@ -26,8 +26,8 @@ class UtilityTab;
 inline constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
 
 // The viewer run of a file: port, product code, start folder, file, mode; returns the last screen's output.
-using ViewerRun = std::function<std::string(Platform&, const std::string&, const std::string&, const std::string&,
-                                            int)>;
+using ViewerRun =
+    std::function<std::string(Platform&, const std::string&, const std::string&, const std::string&, int)>;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

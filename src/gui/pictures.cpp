@@ -123,11 +123,21 @@ QPixmap toolbarImage(ToolbarImage which) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         switch (which) {
-            case ToolbarImage::ViewX12: drawViewer(p, QColor(0xFF, 0xF6, 0xD0), QColor(0x10, 0x30, 0x90), "X12"); break;
-            case ToolbarImage::ViewHl7: drawViewer(p, QColor(0xDD, 0xF4, 0xDD), QColor(0x9A, 0x10, 0x10), "HL7"); break;
-            case ToolbarImage::Documentation: drawBook(p); break;
-            case ToolbarImage::Information: drawInformation(p); break;
-            case ToolbarImage::Exit: drawExit(p); break;
+            case ToolbarImage::ViewX12:
+                drawViewer(p, QColor(0xFF, 0xF6, 0xD0), QColor(0x10, 0x30, 0x90), "X12");
+                break;
+            case ToolbarImage::ViewHl7:
+                drawViewer(p, QColor(0xDD, 0xF4, 0xDD), QColor(0x9A, 0x10, 0x10), "HL7");
+                break;
+            case ToolbarImage::Documentation:
+                drawBook(p);
+                break;
+            case ToolbarImage::Information:
+                drawInformation(p);
+                break;
+            case ToolbarImage::Exit:
+                drawExit(p);
+                break;
         }
     }
     return finish(image);

@@ -28,11 +28,11 @@
 #include <cmath>
 #include <variant>
 
+#include "base/screen_model.h"
 #include "gui/browse_dialog.h"
 #include "gui/meter_dialog.h"
 #include "gui/screen_fonts.h"
 #include "gui/text_codec.h"
-#include "base/screen_model.h"
 
 namespace edi::gui {
 
@@ -189,8 +189,8 @@ QString QtPlatform::fileFilter(std::string_view mask) {
 
 std::optional<std::string> QtPlatform::openFileDialog(std::string_view mask, std::string_view title,
                                                       std::string_view startFolder) {
-    QString chosen = QFileDialog::getOpenFileName(dialogParent(), text(title), fromPath(std::string(startFolder)),
-                                                  fileFilter(mask));
+    QString chosen =
+        QFileDialog::getOpenFileName(dialogParent(), text(title), fromPath(std::string(startFolder)), fileFilter(mask));
     if (chosen.isEmpty()) return std::nullopt;
     return toPath(chosen);
 }
@@ -256,11 +256,16 @@ std::vector<ProgramChoice> QtPlatform::editors() {
     return {{QStringLiteral("open"), {QStringLiteral("-t")}}};
 #else
     // Dedicated text editors first: the desktop's opener may hand an .xml or .csv file to some other program.
-    return {{QStringLiteral("gnome-text-editor"), {}}, {QStringLiteral("gedit"), {}},
-            {QStringLiteral("kate"), {}},              {QStringLiteral("kwrite"), {}},
-            {QStringLiteral("mousepad"), {}},          {QStringLiteral("xed"), {}},
-            {QStringLiteral("pluma"), {}},             {QStringLiteral("featherpad"), {}},
-            {QStringLiteral("leafpad"), {}},           {QStringLiteral("xdg-open"), {}}};
+    return {{QStringLiteral("gnome-text-editor"), {}},
+            {QStringLiteral("gedit"), {}},
+            {QStringLiteral("kate"), {}},
+            {QStringLiteral("kwrite"), {}},
+            {QStringLiteral("mousepad"), {}},
+            {QStringLiteral("xed"), {}},
+            {QStringLiteral("pluma"), {}},
+            {QStringLiteral("featherpad"), {}},
+            {QStringLiteral("leafpad"), {}},
+            {QStringLiteral("xdg-open"), {}}};
 #endif
 }
 
@@ -270,9 +275,9 @@ std::vector<ProgramChoice> QtPlatform::browsers() {
 #elif defined(Q_OS_MACOS)
     return {{QStringLiteral("open"), {}}};
 #else
-    return {{QStringLiteral("xdg-open"), {}},       {QStringLiteral("firefox"), {}},
-            {QStringLiteral("firefox-esr"), {}},    {QStringLiteral("chromium"), {}},
-            {QStringLiteral("google-chrome"), {}},  {QStringLiteral("epiphany"), {}}};
+    return {{QStringLiteral("xdg-open"), {}},      {QStringLiteral("firefox"), {}},
+            {QStringLiteral("firefox-esr"), {}},   {QStringLiteral("chromium"), {}},
+            {QStringLiteral("google-chrome"), {}}, {QStringLiteral("epiphany"), {}}};
 #endif
 }
 

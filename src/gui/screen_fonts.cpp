@@ -10,11 +10,16 @@ FontCell fontCell(ScreenFont font) {
     // Width from the base height and height from the base width, as the screens have always derived them.
     const double h = kBaseHeight, w = kBaseWidth;
     switch (font) {
-        case ScreenFont::BoldLarge: return {std::floor(h / 50), std::floor(w / 40), true};
-        case ScreenFont::NormalLarge: return {h / 50, w / 40, false};
-        case ScreenFont::BoldMedium: return {std::floor(h / 55), std::floor(w / 45), true};
-        case ScreenFont::NormalSmall: return {std::floor(h / 75), std::floor(w / 50), false};
-        case ScreenFont::NormalMedium: return {std::floor(h / 55), std::floor(w / 45), false};
+        case ScreenFont::BoldLarge:
+            return {std::floor(h / 50), std::floor(w / 40), true};
+        case ScreenFont::NormalLarge:
+            return {h / 50, w / 40, false};
+        case ScreenFont::BoldMedium:
+            return {std::floor(h / 55), std::floor(w / 45), true};
+        case ScreenFont::NormalSmall:
+            return {std::floor(h / 75), std::floor(w / 50), false};
+        case ScreenFont::NormalMedium:
+            return {std::floor(h / 55), std::floor(w / 45), false};
     }
     return {8, 14, false};
 }

@@ -13,11 +13,11 @@ inline constexpr int kBaseHeight = 480;
 
 // The five screen fonts, in the order the screens number them.
 enum class ScreenFont {
-    BoldLarge,    // bold 9 by 16
-    NormalLarge,  // normal 9.6 by 16
-    BoldMedium,   // bold 8 by 14
-    NormalSmall,  // normal 6 by 12
-    NormalMedium, // normal 8 by 14
+    BoldLarge,     // bold 9 by 16
+    NormalLarge,   // normal 9.6 by 16
+    BoldMedium,    // bold 8 by 14
+    NormalSmall,   // normal 6 by 12
+    NormalMedium,  // normal 8 by 14
 };
 
 // Character cell of a screen font, width by height, in font units (pixels at a scale factor of 1).

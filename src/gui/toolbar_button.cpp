@@ -14,8 +14,7 @@ constexpr int kRowStep = 8;
 
 }  // namespace
 
-ToolbarButton::ToolbarButton(const QPixmap& image, const QString& firstRow, const QString& secondRow,
-                             QWidget* parent)
+ToolbarButton::ToolbarButton(const QPixmap& image, const QString& firstRow, const QString& secondRow, QWidget* parent)
     : QToolButton(parent), image_(image), first_(firstRow), second_(secondRow) {
     // The text is kept for accessibility and for tests; the button paints its own rows.
     setText(secondRow.isEmpty() ? firstRow : firstRow + QLatin1Char(' ') + secondRow);

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "gui/lines_model.h"
-#include "gui/text_codec.h"
 #include "gui/screen_fonts.h"
+#include "gui/text_codec.h"
 
 namespace edi::gui {
 
@@ -98,8 +98,8 @@ UtilityTab::UtilityTab(Platform& port, std::string productCode, QWidget* parent)
     layout->addLayout(bottom);
 
     // Nothing to search, select or list until a file is loaded.
-    for (QWidget* w : {static_cast<QWidget*>(search_), static_cast<QWidget*>(select_),
-                       static_cast<QWidget*>(options_), static_cast<QWidget*>(items_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(search_), static_cast<QWidget*>(select_), static_cast<QWidget*>(options_),
+                       static_cast<QWidget*>(items_)}) {
         w->setEnabled(false);
     }
     connect(load_, &QPushButton::clicked, this, &UtilityTab::loadFile);
@@ -143,8 +143,8 @@ void UtilityTab::search() {
 
 void UtilityTab::refresh(bool newTree) {
     const shell::UtilityTab& m = model_;
-    itemLines_->setSource(LineSource{[&m] { return m.listLines().size(); },
-                                     [&m](std::size_t i) { return m.listLines()[i - 1]; }});
+    itemLines_->setSource(
+        LineSource{[&m] { return m.listLines().size(); }, [&m](std::size_t i) { return m.listLines()[i - 1]; }});
     if (m.listSelection() > 0) {
         QModelIndex line = itemLines_->index(static_cast<int>(m.listSelection()) - 1);
         items_->setCurrentIndex(line);
@@ -152,16 +152,15 @@ void UtilityTab::refresh(bool newTree) {
     }
     if (newTree) {
         treeFirst_ = m.tree().firstRow;
-        treeNodes_->setTree(fromCp1252(m.tree().root),
-                            LineSource{[&m] { return m.tree().childCount(); },
-                                       [&m](std::size_t i) { return m.treeChildText(i); }});
+        treeNodes_->setTree(fromCp1252(m.tree().root), LineSource{[&m] { return m.tree().childCount(); },
+                                                                  [&m](std::size_t i) { return m.treeChildText(i); }});
         tree_->expand(treeNodes_->index(0, 0));
     }
     pane_->setPlainText(fromCp1252(m.paneText()));
     status_->setText(fromCp1252(m.statusLine()));
     itemLabel_->setText(fromCp1252(m.itemLabel()));
-    for (QWidget* w : {static_cast<QWidget*>(search_), static_cast<QWidget*>(select_),
-                       static_cast<QWidget*>(options_), static_cast<QWidget*>(items_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(search_), static_cast<QWidget*>(select_), static_cast<QWidget*>(options_),
+                       static_cast<QWidget*>(items_)}) {
         w->setEnabled(m.controlsEnabled());
     }
 }

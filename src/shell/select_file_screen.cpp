@@ -8,10 +8,17 @@ SelectFileScreen::SelectFileScreen(Platform& port, std::string_view productCode,
 
 ScreenAction SelectFileScreen::press(std::size_t index, Platform&) {
     switch (index) {
-        case 0: model_.selectCurrent(); break;
-        case 1: model_.locateNewFile(); break;
-        case 2: model_.cancel(); break;
-        default: return ScreenAction::Stay;
+        case 0:
+            model_.selectCurrent();
+            break;
+        case 1:
+            model_.locateNewFile();
+            break;
+        case 2:
+            model_.cancel();
+            break;
+        default:
+            return ScreenAction::Stay;
     }
     return model_.closed() ? ScreenAction::Close : ScreenAction::Stay;
 }

@@ -3,10 +3,10 @@
 #include "base/fileio.h"
 #include "shell/select_file_screen.h"
 #include "shell/set_types.h"
+#include "x12/data_view.h"
 #include "x12/element_text.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
-#include "x12/data_view.h"
 #include "x12/set_screens.h"
 
 namespace edi::shell {
@@ -58,7 +58,9 @@ SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::s
     return tree;
 }
 
-bool CTL49700I(const std::string& file) { return isRegularFile(file); }
+bool CTL49700I(const std::string& file) {
+    return isRegularFile(file);
+}
 
 std::vector<std::string> CTL49700P(const UtilityTab& tab) {
     // The listing lines in list mode of the types that have a listing (837 claims ...).
@@ -136,7 +138,8 @@ void UtilityTab::search(Platform& port, std::string_view text) {
     currentRow_ = CTL39420A(port, store_, text, currentRow_);
     refreshLabels();
     std::int64_t item = store_.fileItem(currentRow_);
-    if (item > 0 && static_cast<std::size_t>(item) <= listLines_.size()) listSelection_ = static_cast<std::size_t>(item);
+    if (item > 0 && static_cast<std::size_t>(item) <= listLines_.size())
+        listSelection_ = static_cast<std::size_t>(item);
     chooseTreeRow(currentRow_);
 }
 

@@ -11,7 +11,6 @@
 
 namespace edi::shell {
 
-
 // The segment tree: a root node and, under it, the texts of a run of rows.
 struct SegmentTree {
     std::string root = "Ready to load an X12 file";
@@ -32,7 +31,7 @@ SegmentTree CTL49700S(const x12::SegmentStore& store, const std::string& file, s
 // CTL49700I: true when `file` exists (the tab's controls are enabled then).
 bool CTL49700I(const std::string& file);
 class UtilityTab {
-public:
+  public:
     explicit UtilityTab(std::string productCode = "VXK4R208", std::string folder = {})
         : productCode_(std::move(productCode)), folder_(std::move(folder)) {}
 
@@ -68,7 +67,7 @@ public:
     // Search, Select, Options and the item list are enabled.
     bool controlsEnabled() const { return enabled_; }
 
-private:
+  private:
     void refreshLabels();
     std::string productCode_, folder_;
     std::string file_, type_;
@@ -89,7 +88,7 @@ std::string claimTypeOf(const x12::SegmentStore& store);
 
 // The options dialog (CTL49700R) as a screen.
 class OptionsScreen : public ScreenModel {
-public:
+  public:
     OptionsScreen(std::string type, std::string claimType);
     std::string title() const override { return "Additional " + type_ + " Options"; }
     std::size_t lineCount() const override { return 0; }
@@ -100,7 +99,7 @@ public:
     ScreenAction press(std::size_t index, Platform& port) override;
     int cancelButton() const override { return static_cast<int>(buttons_.size()) - 1; }
 
-private:
+  private:
     std::string type_;
     std::vector<std::string> buttons_;
 };

@@ -29,7 +29,8 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
     ctx.mode = mode;
     std::string mask = CTL39400L(1, settingsFile).text;
     if (mask.empty()) mask = "*.*";
-    for (int selector = 100; selector <= 111; ++selector) ctx.fieldLists.push_back(CTL39400L(selector, settingsFile).list);
+    for (int selector = 100; selector <= 111; ++selector)
+        ctx.fieldLists.push_back(CTL39400L(selector, settingsFile).list);
 
     std::string file = given;
     if (file.empty() || !isRegularFile(file)) {

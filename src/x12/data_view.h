@@ -32,10 +32,13 @@ std::size_t CTL394GOTO(Platform& port, std::size_t current);
 
 // The segment data view (CTLD39420) as a screen.
 class DataView : public ScreenModel {
-public:
+  public:
     DataView(const SegmentStore& store, Delims delims, std::string file);
-    static constexpr const char* kModeTitles[] = {"", "Loop     Segment ID", "Data Segment",
-                                                  "ID   Segment Error Note", "ID   Element Error Note",
+    static constexpr const char* kModeTitles[] = {"",
+                                                  "Loop     Segment ID",
+                                                  "Data Segment",
+                                                  "ID   Segment Error Note",
+                                                  "ID   Element Error Note",
                                                   "Data Segment +2"};
 
     std::string title() const override { return "View X12 "; }
@@ -55,7 +58,7 @@ public:
 
     int mode() const { return mode_; }
 
-private:
+  private:
     const SegmentStore& store_;
     Delims delims_;
     std::string file_;
@@ -73,7 +76,7 @@ std::string CTLD39420(Platform& port, const std::string& file, const SegmentStor
 
 // The segment screen (CTLD39401): one line per element; "Select" opens the element screen.
 class SegmentScreen : public ScreenModel {
-public:
+  public:
     SegmentScreen(std::string segId, std::string segText, Delims delims);
     std::string title() const override { return segId_ + " Segment "; }
     std::string heading() const override { return "Line Data"; }
@@ -86,7 +89,7 @@ public:
     ScreenAction activate(Platform& port) override { return press(1, port); }
     int cancelButton() const override { return 0; }
 
-private:
+  private:
     std::string segId_, segText_;
     Delims delims_;
     std::size_t elements_;
@@ -95,7 +98,7 @@ private:
 
 // The element screen (CTLD39402): "Current Value:" and the element's value.
 class ElementScreen : public ScreenModel {
-public:
+  public:
     ElementScreen(std::size_t number, std::string segId, std::string value)
         : number_(number), segId_(std::move(segId)), value_(std::move(value)) {}
     std::string title() const override { return "Segment " + segId_ + " Element " + std::to_string(number_); }
@@ -108,7 +111,7 @@ public:
     ScreenAction press(std::size_t, Platform&) override { return ScreenAction::Close; }
     int cancelButton() const override { return 0; }
 
-private:
+  private:
     std::size_t number_;
     std::string segId_, value_;
 };
@@ -116,7 +119,7 @@ private:
 // A choice of one interchange or transaction set of a store: one line per ISA or ST, a button that cuts the
 // highlighted one out and closes, and "View Data" on the whole store.
 class ChoiceScreen : public ScreenModel {
-public:
+  public:
     std::size_t lineCount() const override { return lines_.size(); }
     std::string line(std::size_t i) const override { return lines_[i - 1]; }
     std::size_t current() const override { return current_; }
@@ -127,11 +130,11 @@ public:
     // The chosen interchange or set, once the select button was pressed.
     std::optional<SegmentStore>& chosen() { return chosen_; }
 
-protected:
+  protected:
     ChoiceScreen(const SegmentStore& store, Delims delims, std::string file, std::vector<std::string> lines,
                  const char* anchor, SegmentStore (*cut)(const SegmentStore&, std::size_t));
 
-private:
+  private:
     const SegmentStore& store_;
     Delims delims_;
     std::string file_;
@@ -145,7 +148,7 @@ private:
 // The interchange choice (CTLD39405): "Select Batch" cuts the highlighted interchange; "Listing" is the
 // field-selection listing.
 class InterchangeChoiceScreen : public ChoiceScreen {
-public:
+  public:
     explicit InterchangeChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
     std::string title() const override { return "Select Interchange Control Batch (ISA)"; }
     std::string heading() const override { return "Batches"; }
@@ -154,7 +157,7 @@ public:
 
 // The transaction set choice (CTLD39424): "Select Set" cuts the highlighted set.
 class SetChoiceScreen : public ChoiceScreen {
-public:
+  public:
     explicit SetChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
     std::string title() const override { return "Select Transaction Set (ST)"; }
     std::string heading() const override { return "Batch Sets"; }

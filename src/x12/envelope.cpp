@@ -14,7 +14,9 @@ bool isKind(const SegmentStore& s, std::size_t r, std::string_view kind) {
     return false;
 }
 
-std::size_t lastExamined(const SegmentStore& s) { return s.size() == 0 ? 0 : s.size() - 1; }
+std::size_t lastExamined(const SegmentStore& s) {
+    return s.size() == 0 ? 0 : s.size() - 1;
+}
 
 }  // namespace
 
@@ -35,8 +37,7 @@ std::size_t CTL39400AN(const SegmentStore& store, int mode) {
     std::string_view want = mode == 1 ? "20" : mode == 2 ? "22" : "";
     if (want.empty()) return 0;
     std::size_t n = 0;
-    for (std::size_t r = 1; r <= lastExamined(store); ++r)
-        n += store.segId(r) == "HL" && store.element(r, 3) == want;
+    for (std::size_t r = 1; r <= lastExamined(store); ++r) n += store.segId(r) == "HL" && store.element(r, 3) == want;
     return n;
 }
 
@@ -96,9 +97,8 @@ std::string CTL39400AM(const SegmentStore& store, std::string_view name) {
         std::size_t element;
     };
     static constexpr Field fields[] = {
-        {"TRANSACTIONSETDATE", "BHT", 4},    {"TRANSACTIONSETTIME", "BHT", 5},
-        {"INTERCHANGESENDERID", "ISA", 6},   {"INTERCHANGERECEIVERID", "ISA", 8},
-        {"APPLICATIONSENDERID", "GS", 2},    {"APPLICATIONRECEIVERID", "GS", 3},
+        {"TRANSACTIONSETDATE", "BHT", 4},    {"TRANSACTIONSETTIME", "BHT", 5}, {"INTERCHANGESENDERID", "ISA", 6},
+        {"INTERCHANGERECEIVERID", "ISA", 8}, {"APPLICATIONSENDERID", "GS", 2}, {"APPLICATIONRECEIVERID", "GS", 3},
     };
     const Field* field = nullptr;
     for (const auto& f : fields)
@@ -246,13 +246,21 @@ std::string CTL39400AF(std::string_view text, std::string_view format) {
     return std::string(text);
 }
 
-std::string CTL39400AE(std::string_view text, std::size_t n) { return std::string(piece(text, ',', n)); }
+std::string CTL39400AE(std::string_view text, std::size_t n) {
+    return std::string(piece(text, ',', n));
+}
 
-std::string CTL39400AT(std::string_view text) { return std::string(text.substr(0, text.find('.'))); }
+std::string CTL39400AT(std::string_view text) {
+    return std::string(text.substr(0, text.find('.')));
+}
 
-bool CTL39400AS(std::string_view text) { return text.find('.') != std::string_view::npos; }
+bool CTL39400AS(std::string_view text) {
+    return text.find('.') != std::string_view::npos;
+}
 
-std::string CTL39400AW(std::string_view text, std::size_t part) { return std::string(piece(text, '.', part + 1)); }
+std::string CTL39400AW(std::string_view text, std::size_t part) {
+    return std::string(piece(text, '.', part + 1));
+}
 
 std::string CTL39400AI(std::string_view text) {
     // Without a carriage return nothing is dropped.

@@ -16,11 +16,17 @@ namespace {
 
 const std::string kLoadTitle = "Please Wait..";
 
-void showFileError(Platform& port, const std::string& text) { port.messageLines({text}, ""); }
+void showFileError(Platform& port, const std::string& text) {
+    port.messageLines({text}, "");
+}
 
-bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isLeadingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Reads the first `count` bytes of `file` for the ISA checks, with their error texts. False when the file is not
 // there or cannot be opened or read.
@@ -40,7 +46,7 @@ bool readHead(Platform& port, const std::string& file, std::size_t count, std::s
 // whatever the length of the text. The text must be followed by at least eight readable bytes (TextBuffer pads).
 template <typename Payload>
 class PrefixTable {
-public:
+  public:
     struct Entry {
         std::uint64_t word;
         std::uint64_t mask;
@@ -79,7 +85,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     std::array<std::vector<Entry>, 256> buckets_;
     std::size_t count_ = 0;
 };
@@ -198,7 +204,9 @@ void applyLoopRules(const PrefixTable<LoopRule>& table, SegmentStore& store, std
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
 
-inline std::uint64_t zeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+inline std::uint64_t zeroBytes(std::uint64_t v) {
+    return (v - kOnes) & ~v & kHighs;
+}
 
 inline std::uint64_t load8(const char* p) {
     std::uint64_t w;
@@ -208,8 +216,10 @@ inline std::uint64_t load8(const char* p) {
 
 // Index of the lowest flagged byte of a mask from zeroBytes (the first in memory on a little-endian machine).
 inline unsigned firstFlagged(std::uint64_t mask) {
-    if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(std::countr_zero(mask)) / 8;
-    else return static_cast<unsigned>(std::countl_zero(mask)) / 8;
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(mask)) / 8;
 }
 
 // The first position in [p, end) holding `a`; `end` when none.
@@ -254,10 +264,10 @@ std::string_view trimmedId(std::string_view text) {
 
 const std::vector<std::string>& CTL39400AC() {
     static const std::vector<std::string> loops = {
-        "1000A", "1000B", "2000A", "2010AA", "2010AB", "2000B", "2010BA", "2010BB", "2010BC", "2010BD",
-        "2000C", "2000CA", "2300", "2305", "2310A", "2310B", "2310B", "2310C", "2310D", "2310E",
-        "2320", "2330A", "2330B", "2330C", "2330D", "2330E", "2330F", "2330G", "2330H", "2400",
-        "2420A", "2420B", "2420C", "2420D", "2420E", "2420F", "2420G", "2430", "2440"};
+        "1000A", "1000B",  "2000A", "2010AA", "2010AB", "2000B", "2010BA", "2010BB", "2010BC", "2010BD",
+        "2000C", "2000CA", "2300",  "2305",   "2310A",  "2310B", "2310B",  "2310C",  "2310D",  "2310E",
+        "2320",  "2330A",  "2330B", "2330C",  "2330D",  "2330E", "2330F",  "2330G",  "2330H",  "2400",
+        "2420A", "2420B",  "2420C", "2420D",  "2420E",  "2420F", "2420G",  "2430",   "2440"};
     return loops;
 }
 
@@ -490,13 +500,13 @@ void numberItems(SegmentStore& store) {
             case SegKind::ST: {
                 a = 0;
                 std::string_view st01 = store.element(r, 1);
-                type = st01 == "837"                                         ? SetType::Claim
+                type = st01 == "837"                                       ? SetType::Claim
                        : (st01 == "270" || st01 == "271" || st01 == "277") ? SetType::Subscriber
-                       : st01 == "835"                                       ? SetType::Payment
-                       : st01 == "997"                                       ? SetType::Ack997
-                       : st01 == "999"                                       ? SetType::Ack999
-                       : st01 == "864"                                       ? SetType::Message
-                                                                             : SetType::Other;
+                       : st01 == "835"                                     ? SetType::Payment
+                       : st01 == "997"                                     ? SetType::Ack997
+                       : st01 == "999"                                     ? SetType::Ack999
+                       : st01 == "864"                                     ? SetType::Message
+                                                                           : SetType::Other;
                 break;
             }
             case SegKind::HL:
@@ -557,9 +567,9 @@ void loadWithMeter(Platform& port, const std::string& file, FileBuffer fb, Segme
     }
     if (fb.openError) showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(fb.openError) + " " + file);
     if (fb.readError) showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(fb.readError));
-    loadBytes(std::move(fb.bytes), store, capacity, delims, loops.empty() ? std::string_view("1000A") : loops[0],
-              startOffset, [](void* m, std::uint64_t pos) { static_cast<ProgressMeter*>(m)->advanceTo(pos); },
-              &meter);
+    loadBytes(
+        std::move(fb.bytes), store, capacity, delims, loops.empty() ? std::string_view("1000A") : loops[0], startOffset,
+        [](void* m, std::uint64_t pos) { static_cast<ProgressMeter*>(m)->advanceTo(pos); }, &meter);
 }
 
 }  // namespace

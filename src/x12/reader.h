@@ -40,7 +40,8 @@ void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std
                char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset = 0);
 
 // Fills `store` (already made `capacity` rows long) from the bytes of a file already in memory. `bytes` becomes
-// the store's shared text (commas in it are replaced by blanks). `progress`, when given, is told each scan position reached.
+// the store's shared text (commas in it are replaced by blanks). `progress`, when given, is told each scan position
+// reached.
 void loadBytes(TextBuffer bytes, SegmentStore& store, std::size_t capacity, Delims delims, std::string_view firstLoop,
                std::uint64_t startOffset, void (*progress)(void*, std::uint64_t) = nullptr, void* context = nullptr);
 
@@ -58,11 +59,11 @@ SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaO
 
 // What the opening tests decided before a file is loaded for viewing.
 struct OpenCheck {
-    bool proceed = false;        // false: the open ends here
-    std::string message;         // the message returned to the caller when the ISA check failed and the open ended
-    std::uint64_t isaOffset = 0; // where the interchange begins (searched when the file does not begin with ISA)
+    bool proceed = false;         // false: the open ends here
+    std::string message;          // the message returned to the caller when the ISA check failed and the open ended
+    std::uint64_t isaOffset = 0;  // where the interchange begins (searched when the file does not begin with ISA)
     Delims delims;
-    std::uint64_t count = 0;     // segment terminators from isaOffset on
+    std::uint64_t count = 0;  // segment terminators from isaOffset on
 };
 
 // The opening tests of the viewer: ISA check with its questions and the editor fallback, the missing-delimiter

@@ -9,7 +9,9 @@ const std::vector<std::string> kNoNote{""};
 const std::vector<std::string> kPreparedSegNote(4);
 const std::vector<std::string> kPreparedElemNote(6);
 
-bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isLeadingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 }  // namespace
 
 SegKind segKindOf(std::string_view id) {
@@ -25,7 +27,9 @@ SegKind segKindOf(std::string_view id) {
     return SegKind::Other;
 }
 
-std::string numberText(std::int64_t v) { return v == kEmpty ? std::string() : std::to_string(v); }
+std::string numberText(std::int64_t v) {
+    return v == kEmpty ? std::string() : std::to_string(v);
+}
 
 SegmentStore::SegmentStore(std::shared_ptr<const TextBuffer> text, std::size_t rows, Delims delims)
     : text_(std::move(text)), rows_(rows), delims_(delims) {}
@@ -58,8 +62,7 @@ void SegmentStore::reset(std::shared_ptr<const TextBuffer> text, std::size_t row
 std::string_view SegmentStore::segId(std::size_t r) const {
     const Row& x = row(r);
     if (x.sepOff == kNoSep) return {};
-    std::string_view full = (x.flags & kOwnText) ? std::string_view(own_[x.textOff])
-                                                 : text_->view().substr(x.textOff);
+    std::string_view full = (x.flags & kOwnText) ? std::string_view(own_[x.textOff]) : text_->view().substr(x.textOff);
     std::string_view id = full.substr(0, x.sepOff);
     std::size_t b = 0;
     while (b < id.size() && isLeadingSpace(id[b])) ++b;
@@ -101,7 +104,9 @@ std::int64_t SegmentStore::num(std::size_t r, NumField f) const {
     return v == kEmpty32 ? kEmpty : v;
 }
 
-std::string SegmentStore::numText(std::size_t r, NumField f) const { return numberText(num(r, f)); }
+std::string SegmentStore::numText(std::size_t r, NumField f) const {
+    return numberText(num(r, f));
+}
 
 void SegmentStore::setNum(std::size_t r, NumField f, std::int64_t v) {
     Row& x = rowRef(r);
@@ -137,7 +142,9 @@ std::uint8_t SegmentStore::loopIndex(std::string_view loop) {
     return static_cast<std::uint8_t>(loops_.size() - 1);
 }
 
-void SegmentStore::setLoopId(std::size_t r, std::string_view loop) { rowRef(r).loop = loopIndex(loop); }
+void SegmentStore::setLoopId(std::size_t r, std::string_view loop) {
+    rowRef(r).loop = loopIndex(loop);
+}
 
 void SegmentStore::setSegText(std::size_t r, std::string_view text) {
     Row& x = rowRef(r);

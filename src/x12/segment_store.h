@@ -34,7 +34,7 @@ SegKind segKindOf(std::string_view id);
 enum class NumField { Level, SetItem, SegPos, FileItem, IchgItem, ProviderNo };
 
 class SegmentStore {
-public:
+  public:
     SegmentStore() = default;
 
     // A store of `rows` rows sharing `text`, every field empty and every note list {""}.
@@ -106,16 +106,16 @@ public:
 
     // --- used by the loader
     struct Row {
-        std::uint64_t textOff = 0;  // first byte of the segment's accumulated text in the shared text
-        std::uint32_t textLen = 0;  // length of seg_text
+        std::uint64_t textOff = 0;      // first byte of the segment's accumulated text in the shared text
+        std::uint32_t textLen = 0;      // length of seg_text
         std::uint32_t sepOff = kNoSep;  // offset of the first element separator from textOff; kNoSep: no seg_id
         std::int32_t level = kEmpty32;
         std::int32_t setItem = kEmpty32, fileItem = kEmpty32, ichgItem = kEmpty32, providerNo = kEmpty32;
         std::int64_t segPos = kEmpty;
-        std::uint32_t note = 0;     // 0: no notes written; else 1 + index into notes_
-        std::uint8_t loop = 0;      // index into loops_ (0 is "")
-        std::uint8_t flags = 0;     // kHasText, kOwnText
-        std::uint8_t kind = 0;      // SegKind of the identifier
+        std::uint32_t note = 0;  // 0: no notes written; else 1 + index into notes_
+        std::uint8_t loop = 0;   // index into loops_ (0 is "")
+        std::uint8_t flags = 0;  // kHasText, kOwnText
+        std::uint8_t kind = 0;   // SegKind of the identifier
     };
     static constexpr std::uint32_t kNoSep = UINT32_MAX;
     static constexpr std::int32_t kEmpty32 = INT32_MIN;
@@ -133,7 +133,7 @@ public:
     // While set, rows without written notes report the prepared note lists (four and six empty entries).
     void setPreparedNotes(bool on) { preparedNotes_ = on; }
 
-private:
+  private:
     struct Notes {
         std::vector<std::string> seg{""};
         std::vector<std::string> elem{""};

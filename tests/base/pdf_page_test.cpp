@@ -1,8 +1,8 @@
 // The PDF page layer, read back with pdftotext and pdfinfo (poppler-utils).
+#include "base/pdf_page.h"
+
 #include <gtest/gtest.h>
 
-
-#include "base/pdf_page.h"
 #include "support/external_tools.h"
 #include "support/temp_dir.h"
 

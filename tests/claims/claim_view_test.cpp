@@ -1,11 +1,12 @@
 // The claim view: the detail, loop and form views of the three claim types, the output modes, the dialog and the
 // "Select Format" dialog.
+#include "claims/claim_view.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "claims/claim_fixtures.h"
-#include "claims/claim_view.h"
 #include "claims/output_format.h"
 
 namespace edi::claims::test {
@@ -16,8 +17,10 @@ using edi::test::ScriptPlatform;
 std::vector<std::string> withReplaced(std::vector<std::string> segs, const std::string& from, const std::string& to) {
     std::vector<std::string> out;
     for (std::string& s : segs)
-        if (s != from) out.push_back(s);
-        else if (!to.empty()) out.push_back(to);
+        if (s != from)
+            out.push_back(s);
+        else if (!to.empty())
+            out.push_back(to);
     return out;
 }
 
@@ -55,8 +58,8 @@ TEST(ClaimView, DetailViewEdgeCases) {
          professional837(),
          1,
          {"Subscriber:", "JOHN Q. DOE", "      Male   Birthdate : 19700101", "   Claim : 1", "   Claim : 2",
-          "Claim ID : CLAIM-A   Claim Amount : 100.00", "Claim ID : CLAIM-B   Claim Amount : 50.5", "Patient:",
-          "   Batch Level", "Claim Type : Professional"},
+          "Claim ID : CLAIM-A   Claim Amount : 100.00", "Claim ID : CLAIM-B   Claim Amount : 50.5",
+          "Patient:", "   Batch Level", "Claim Type : Professional"},
          {"Hierarchial Claim Level"},
          {{"   Service Line ", 5}, {"   Claim : ", 2}}},
         {"one claim, no sex or birth date",
@@ -132,7 +135,9 @@ TEST(ClaimView, FormViewByClaimType) {
     } cases[] = {
         {"professional", professional837(), {"Box 1A : Insured ID Number", "   SUB1", "Box 26 : Patient Account No."}},
         {"institutional", institutional837(), {"Form Locator : 4 - Type of Bill", "Form Locator : 84 - Claim Type"}},
-        {"dental", dental837(), {"Box 12 : Subscriber Information", "   TOM TOOTHY", "Box 58 : Additional Provider ID"}},
+        {"dental",
+         dental837(),
+         {"Box 12 : Subscriber Information", "   TOM TOOTHY", "Box 58 : Additional Provider ID"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +150,9 @@ TEST(ClaimView, FormViewByClaimType) {
 TEST(ClaimView, LoopView) {
     Loaded l = load(professional837());
     std::vector<std::string> lines = claimReportLines(*l.data, 1, 1);
-    for (const char* p : {"Loop 2000A : - Billing Pay-Provider Name", "  -Loop 2010AA : -  Billing Provider : BILLING ONE",
-                          "  - Loop 2000BA : Subscriber", "- Loop 2000CA : Patient:", "Other Insurance Subscriber:"})
+    for (const char* p :
+         {"Loop 2000A : - Billing Pay-Provider Name", "  -Loop 2010AA : -  Billing Provider : BILLING ONE",
+          "  - Loop 2000BA : Subscriber", "- Loop 2000CA : Patient:", "Other Insurance Subscriber:"})
         EXPECT_TRUE(hasLine(lines, p)) << p;
 }
 
@@ -248,8 +254,12 @@ TEST(SelectFormat, ButtonsAndResults) {
         std::string result;
         int width;
     } cases[] = {
-        {1, {"Text"}, "A", 260}, {1, {"PDF"}, "D", 260},      {1, {"Cancel"}, "", 260},
-        {2, {"XML"}, "B", 180},  {3, {"Form Control", "Print"}, "A", 180}, {3, {"Cancel"}, "", 180},
+        {1, {"Text"}, "A", 260},
+        {1, {"PDF"}, "D", 260},
+        {1, {"Cancel"}, "", 260},
+        {2, {"XML"}, "B", 180},
+        {3, {"Form Control", "Print"}, "A", 180},
+        {3, {"Cancel"}, "", 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -258,7 +268,8 @@ TEST(SelectFormat, ButtonsAndResults) {
             EXPECT_EQ(s.title(), "Select Format");
             EXPECT_EQ(static_cast<FormatScreen&>(s).width(), c.width);
             for (std::size_t i = 0; i < c.presses.size(); ++i)
-                EXPECT_EQ(p.press(s, c.presses[i]), i + 1 < c.presses.size() ? ScreenAction::Stay : ScreenAction::Close);
+                EXPECT_EQ(p.press(s, c.presses[i]),
+                          i + 1 < c.presses.size() ? ScreenAction::Stay : ScreenAction::Close);
         });
         EXPECT_EQ(CTLD39417(port, c.kind, "CMS1500"), c.result);
     }

@@ -54,8 +54,7 @@ TEST(ClaimListingBrowser, HtmlReportShowsMarkupInClaimDataAsText) {
     EXPECT_EQ(dom.find("<title>RAN</title>"), std::string::npos) << "a script in claim data ran";
     EXPECT_EQ(dom.find("<script"), std::string::npos);
     EXPECT_EQ(dom.find("<img"), std::string::npos);
-    EXPECT_NE(dom.find("&lt;script&gt;document.title='RAN'&lt;/script&gt;"), std::string::npos)
-        << dom;
+    EXPECT_NE(dom.find("&lt;script&gt;document.title='RAN'&lt;/script&gt;"), std::string::npos) << dom;
 }
 
 }  // namespace

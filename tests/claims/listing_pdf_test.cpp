@@ -25,7 +25,8 @@ TEST(ClaimListingPdf, ReportHasEveryClaimAndBreaksPages) {
     // Item 1 has more lines than a page of 58 holds: it takes two pages, item 2 one more.
     EXPECT_GE(doc->pageCount(), 3);
     std::string text = runTool("pdftotext -layout", path);
-    for (const char* s : {"Claim # :1", "Claim # :2", "Claim ID : CLAIM-A", "Claim ID : CLAIM-C", "Claim Type : Professional"})
+    for (const char* s :
+         {"Claim # :1", "Claim # :2", "Claim ID : CLAIM-A", "Claim ID : CLAIM-C", "Claim Type : Professional"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 

@@ -1,9 +1,10 @@
 // The claim listing: listing lines, totals and summary, columns, find next, status lines, the dialog and the
 // text and HTML reports over small 837 fixtures.
+#include "claims/listing.h"
+
 #include <gtest/gtest.h>
 
 #include "claims/claim_fixtures.h"
-#include "claims/listing.h"
 
 namespace edi::claims::test {
 namespace {
@@ -17,9 +18,15 @@ std::vector<std::string> withReplaced(std::vector<std::string> segs, const std::
 }
 
 std::vector<std::string> noSubscribers837() {
-    return {edi::test::isaSegment('*', ':', "00501"), "GS*HC*S*R*20261213*1200*1*X*005010X222A1",
-            "ST*837*0001*005010X222A1", "BHT*0019*00*R*20261213*1200*CH", "HL*1**20*1",
-            "NM1*85*2*BILLING*****XX*1", "SE*5*0001", "GE*1*1", "IEA*1*000000001"};
+    return {edi::test::isaSegment('*', ':', "00501"),
+            "GS*HC*S*R*20261213*1200*1*X*005010X222A1",
+            "ST*837*0001*005010X222A1",
+            "BHT*0019*00*R*20261213*1200*CH",
+            "HL*1**20*1",
+            "NM1*85*2*BILLING*****XX*1",
+            "SE*5*0001",
+            "GE*1*1",
+            "IEA*1*000000001"};
 }
 
 TEST(ClaimListing, DefaultLinesTotalsAndSummary) {
@@ -31,11 +38,13 @@ TEST(ClaimListing, DefaultLinesTotalsAndSummary) {
     } cases[] = {
         {"professional: two claims, then one",
          professional837(),
-         {"P DOE JOHN Q.                   Total 2 Claims $150.5",
-          "P ROE RICHARD                   125.00    CLAIM-C"},
+         {"P DOE JOHN Q.                   Total 2 Claims $150.5", "P ROE RICHARD                   125.00    CLAIM-C"},
          "PROFESSIONAL",
          "3 claims with a total of $275.50"},
-        {"dental: one claim", dental837(), {"P TOOTHY TOM                    200.00    DCLM"}, "DENTAL",
+        {"dental: one claim",
+         dental837(),
+         {"P TOOTHY TOM                    200.00    DCLM"},
+         "DENTAL",
          "1 claim with a total of $200.00"},
         {"no subscriber level", noSubscribers837(), {"No Claims Detected"}, "", ""},
     };
@@ -98,11 +107,11 @@ TEST(ClaimListing, FindNext) {
         std::size_t to;
         bool notFound;
     } cases[] = {
-        {3, "gamma", 3, true},   // only on the current line: skipped
-        {1, "X", 2, false},      // case ignored
-        {3, "gam", 4, false},    // at the end of the last line, trailing blanks dropped
-        {1, "", 1, false},       // nothing moves
-        {4, "alpha", 4, true},   // the search does not wrap
+        {3, "gamma", 3, true},  // only on the current line: skipped
+        {1, "X", 2, false},     // case ignored
+        {3, "gam", 4, false},   // at the end of the last line, trailing blanks dropped
+        {1, "", 1, false},      // nothing moves
+        {4, "alpha", 4, true},  // the search does not wrap
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -206,9 +215,10 @@ TEST(ClaimListing, HtmlAndRtfReportsEscapeClaimData) {
     EXPECT_NE(html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(html.find("T&amp;M {\\b}"), std::string::npos);
     EXPECT_NE(html.find("File=a&amp;b&lt;c&gt;.x12<BR><BR>"), std::string::npos);
-    EXPECT_TRUE(html.starts_with("<A name=0000><H2>837 DENTAL Claims Data.</H2><HR>Claims in file=         1<BR>"
-                                 "Total claims amount=$    200.00<BR><A HREF=\"#9999\"> [Segment Data]</A><HR>"
-                                 "<A HREF=\"#1\"><I>Claim 1 -  </I>T&amp;M {\\b} "));
+    EXPECT_TRUE(
+        html.starts_with("<A name=0000><H2>837 DENTAL Claims Data.</H2><HR>Claims in file=         1<BR>"
+                         "Total claims amount=$    200.00<BR><A HREF=\"#9999\"> [Segment Data]</A><HR>"
+                         "<A HREF=\"#1\"><I>Claim 1 -  </I>T&amp;M {\\b} "));
 
     std::string rtf = CTLD39406(port, data, 102, {}, {"5010", "x", false});
     EXPECT_TRUE(rtf.starts_with("Claim # :1\\par\r\n"));

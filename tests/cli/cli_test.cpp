@@ -1,8 +1,8 @@
 // edi-tool end to end: output formats, escaping, messages on standard error and exit codes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
@@ -22,14 +22,15 @@ ToolRun tool(const test::TempDir& dir, const std::string& args) {
     return {test::TempDir::read(out), test::TempDir::read(err), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
 }
 
-const std::string kHeader = "row\tseg_id\tlevel\tloop_id\tset_item\tseg_pos\tfile_item\tichg_item\tprovider_no\tseg_text\n";
+const std::string kHeader =
+    "row\tseg_id\tlevel\tloop_id\tset_item\tseg_pos\tfile_item\tichg_item\tprovider_no\tseg_text\n";
 
 TEST(EdiTool, StorePrintsEveryRowWithEscapes) {
     test::TempDir dir;
-    std::string file = dir.write("a.x12", test::x12File({test::isaSegment(), "GS*HC*S*R", "ST*837*1",
-                                                         "NM1*41*2*A\\B\tC", "HL*1**20*1", "HL*2*1*22*0", "SE*4*1",
-                                                         "GE*1*1", "IEA*1*1"},
-                                                        '*', ':', '~', "\r\n"));
+    std::string file =
+        dir.write("a.x12", test::x12File({test::isaSegment(), "GS*HC*S*R", "ST*837*1", "NM1*41*2*A\\B\tC", "HL*1**20*1",
+                                          "HL*2*1*22*0", "SE*4*1", "GE*1*1", "IEA*1*1"},
+                                         '*', ':', '~', "\r\n"));
     ToolRun r = tool(dir, "store '" + file + "'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -63,9 +64,9 @@ TEST(EdiTool, QueriesOfTheDefaultLoad) {
 
 TEST(EdiTool, ViewModesAndTextForms) {
     test::TempDir dir;
-    std::string file = dir.write("v.x12", test::x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**20*1",
-                                                         "SE*2*1", "GE*1*1", "IEA*1*1"},
-                                                        '*', ':', '~', "\n"));
+    std::string file = dir.write(
+        "v.x12", test::x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**20*1", "SE*2*1", "GE*1*1", "IEA*1*1"},
+                               '*', ':', '~', "\n"));
     ToolRun two = tool(dir, "view '" + file + "'");
     EXPECT_EQ(two.status, 0);
     EXPECT_NE(two.out.find("\n     1> - \\nST*837*1\n"), std::string::npos) << two.out;

@@ -1,13 +1,14 @@
 // The browse dialog over screen models: lines on demand, the current line both ways, keys, buttons and closing.
+#include "gui/browse_dialog.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <cstdio>
 
-#include "gui/browse_dialog.h"
 #include "base/screen_model.h"
 #include "gui_test.h"
 
@@ -86,7 +87,8 @@ class BrowseDialogTest : public QObject {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("View X12 "));
         QCOMPARE(dialog.view()->model()->rowCount(), 1000000);
         QCOMPARE(dialog.view()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Line Data"));
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("browseCaption"))->text(), QStringLiteral("caf\u00e9 caption"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("browseCaption"))->text(),
+                 QStringLiteral("caf\u00e9 caption"));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("browseFooter"))->text(),
                  QStringLiteral("1000000 Segments\nST=CHR(126) "));
         QCOMPARE(viewRow(dialog), std::size_t{500000});

@@ -79,11 +79,20 @@ class ScratchFolder {
 class TestPort : public gui::QtPlatform {
   public:
     // Queues the answer to the next yes/no question.
-    TestPort& answerYesNo(bool yes) { yesNo_.push_back(yes); return *this; }
+    TestPort& answerYesNo(bool yes) {
+        yesNo_.push_back(yes);
+        return *this;
+    }
     // Queues the result of the next file or folder dialog (nullopt = cancelled).
-    TestPort& answerDialog(std::optional<std::string> path) { dialogs_.push_back(std::move(path)); return *this; }
+    TestPort& answerDialog(std::optional<std::string> path) {
+        dialogs_.push_back(std::move(path));
+        return *this;
+    }
     // Makes the editor, browser and word processor start or fail.
-    TestPort& programsAvailable(bool yes) { programs_ = yes; return *this; }
+    TestPort& programsAvailable(bool yes) {
+        programs_ = yes;
+        return *this;
+    }
     // True when every queued answer was used.
     bool allAnswersUsed() const { return yesNo_.empty() && dialogs_.empty(); }
 

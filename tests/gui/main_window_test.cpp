@@ -8,22 +8,22 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "base/ini_file.h"
+#include "base/recent_lists.h"
 #include "gui/browse_dialog.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
 #include "gui/toolbar_button.h"
 #include "gui/utility_tab.h"
-#include "support/x12_fixtures.h"
-#include "base/ini_file.h"
-#include "base/recent_lists.h"
 #include "gui_test.h"
+#include "support/x12_fixtures.h"
 
 namespace edi::test {
 
@@ -45,11 +45,11 @@ struct Fixture {
     void start() {
         window = std::make_unique<gui::MainWindow>(port);
         port.setOwner(window.get());
-        window->setViewer([this](Platform&, const std::string& code, const std::string& start,
-                                 const std::string& file, int mode) {
-            viewed.push_back({code, start, file, mode});
-            return std::string();
-        });
+        window->setViewer(
+            [this](Platform&, const std::string& code, const std::string& start, const std::string& file, int mode) {
+                viewed.push_back({code, start, file, mode});
+                return std::string();
+            });
         window->show();
     }
     template <class T>
@@ -127,7 +127,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!f.find<QLabel>("messageText")->text().isEmpty());
 
         const std::pair<const char*, const char*> buttons[] = {
-            {"viewX12Button", "View X12 File"},   {"viewHl7Button", "View HL7 File"},
+            {"viewX12Button", "View X12 File"},       {"viewHl7Button", "View HL7 File"},
             {"documentationButton", "Documentation"}, {"informationButton", "Information about this program"},
             {"exitButton", "End Application"},
         };
@@ -153,7 +153,8 @@ class MainWindowTest : public QObject {
         Fixture f;
         f.start();
         gui::UtilityTab* tab = f.window->utilityTab();
-        QCOMPARE(tab->segmentTree()->model()->index(0, 0).data().toString(), QStringLiteral("Ready to load an X12 file"));
+        QCOMPARE(tab->segmentTree()->model()->index(0, 0).data().toString(),
+                 QStringLiteral("Ready to load an X12 file"));
         QCOMPARE(tab->segmentTree()->model()->rowCount(), 1);
         QCOMPARE(tab->searchField()->maxLength(), 255);
         QVERIFY(tab->loadButton()->isEnabled());
@@ -161,15 +162,17 @@ class MainWindowTest : public QObject {
                            static_cast<QWidget*>(tab->optionsButton()), static_cast<QWidget*>(tab->itemList())}) {
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         }
-        const char* names[] = {"utilityLoadButton", "utilitySelectButton", "utilityOptionsButton",
-                               "utilitySearchButton", "utilitySearchField", "utilityItemList",
-                               "utilitySegmentTree", "utilityTextPane", "utilityStatusLine", "utilityItemLabel"};
+        const char* names[] = {"utilityLoadButton",   "utilitySelectButton", "utilityOptionsButton",
+                               "utilitySearchButton", "utilitySearchField",  "utilityItemList",
+                               "utilitySegmentTree",  "utilityTextPane",     "utilityStatusLine",
+                               "utilityItemLabel"};
         for (const char* name : names) QVERIFY2(f.window->findChild<QWidget*>(QString::fromLatin1(name)), name);
     }
 
     void loadFileChoosesThroughSelectFileToLoad() {
         Fixture f;
-        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"), b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
+        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"),
+                    b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
         QVERIFY(X12VIEWMRUW(kProductCode, a));
         QVERIFY(X12VIEWMRUW(kProductCode, b));
         f.start();
@@ -200,9 +203,9 @@ class MainWindowTest : public QObject {
         f.start();
         std::string file = f.folder.write(
             QStringLiteral("era.835"),
-            QByteArray::fromStdString(test::x12File({test::isaSegment(), "GS*HP*S*R", "ST*835*1", "BPR*I*10",
-                                                     "CLP*A*1*10*5", "NM1*QC*1*DOE", "CLP*B*1*20*20", "NM1*QC*1*ROE",
-                                                     "SE*6*1", "GE*1*1", "IEA*1*1"})));
+            QByteArray::fromStdString(
+                test::x12File({test::isaSegment(), "GS*HP*S*R", "ST*835*1", "BPR*I*10", "CLP*A*1*10*5", "NM1*QC*1*DOE",
+                               "CLP*B*1*20*20", "NM1*QC*1*ROE", "SE*6*1", "GE*1*1", "IEA*1*1"})));
         gui::UtilityTab* tab = f.window->utilityTab();
         tab->load(file);
         QAbstractItemModel* tree = tab->segmentTree()->model();
@@ -235,7 +238,8 @@ class MainWindowTest : public QObject {
         QVERIFY(recentMenuFiles(kProductCode).empty());
         QCOMPARE(f.port.dialogsShown.at(0), "open|*.*|Select X12 File|" + f.here());
 
-        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"), b = f.folder.write(QStringLiteral("b & c.x12"), "ISA*");
+        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"),
+                    b = f.folder.write(QStringLiteral("b & c.x12"), "ISA*");
         f.port.answerDialog(a).answerDialog(b);
         f.action("viewerAction")->trigger();
         f.action("viewerAction")->trigger();
@@ -274,7 +278,8 @@ class MainWindowTest : public QObject {
     void theToolbarViewerRecordsItsOwnListAndOffersItInTheDropDown() {
         Fixture f;
         f.start();
-        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"), b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
+        std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"),
+                    b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
         f.port.answerDialog(a).answerDialog(b).answerDialog(a).answerDialog(std::nullopt);
         for (int i = 0; i < 4; ++i) QTest::mouseClick(f.window->viewButton(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.viewed.size(), std::size_t{3});
@@ -393,8 +398,8 @@ class MainWindowTest : public QObject {
     void theControlsOfLaterFeaturesAreThereAndQuiet() {
         Fixture f;
         f.start();
-        const char* buttons[] = {"tables837Button", "tables835Button", "tablesLoadButton", "tablesPurgeButton",
-                                 "scanFolderButton", "createMapButton", "formSettingsButton", "deidentifyButton",
+        const char* buttons[] = {"tables837Button",       "tables835Button", "tablesLoadButton",   "tablesPurgeButton",
+                                 "scanFolderButton",      "createMapButton", "formSettingsButton", "deidentifyButton",
                                  "fileInformationButton", "csvViewerButton"};
         auto* tabs = f.find<QTabWidget>("mainTabs");
         for (int i = 0; i < tabs->count(); ++i) {

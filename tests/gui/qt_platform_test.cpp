@@ -1,5 +1,7 @@
 // The Qt port: message boxes, questions, text questions, screens, the meter, the wait message, the clipboard,
 // other programs and the print preview.
+#include "gui/qt_platform.h"
+
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -11,14 +13,13 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 
-#include "gui/browse_dialog.h"
-#include "gui/qt_platform.h"
-#include "shell/select_file_screen.h"
 #include "base/recent_lists.h"
+#include "gui/browse_dialog.h"
 #include "gui_test.h"
+#include "shell/select_file_screen.h"
 
 namespace edi::test {
 
@@ -60,8 +61,8 @@ class QtPlatformTest : public QObject {
                 defaultButton = box->standardButton(box->defaultButton());
                 QTest::keyClick(box, static_cast<Qt::Key>(c.key));
             });
-            bool answer = port.askYesNo("Remove /data from the recent used list?", "Remove folder from list?",
-                                        c.defaultYes);
+            bool answer =
+                port.askYesNo("Remove /data from the recent used list?", "Remove folder from list?", c.defaultYes);
             QVERIFY(*answered);
             QCOMPARE(title, QStringLiteral("Remove folder from list?"));
             QCOMPARE(text, QStringLiteral("Remove /data from the recent used list?"));
@@ -94,7 +95,8 @@ class QtPlatformTest : public QObject {
 
     void runScreenShowsTheBrowseDialogUntilItCloses() {
         ScratchFolder folder;
-        std::string a = folder.write(QStringLiteral("a.x12"), "ISA*"), b = folder.write(QStringLiteral("b.x12"), "ISA*");
+        std::string a = folder.write(QStringLiteral("a.x12"), "ISA*"),
+                    b = folder.write(QStringLiteral("b.x12"), "ISA*");
         QVERIFY(X12VIEWMRUW(kProductCode, a));
         QVERIFY(X12VIEWMRUW(kProductCode, b));
         gui::QtPlatform port;
@@ -115,9 +117,8 @@ class QtPlatformTest : public QObject {
         QCOMPARE(lines, QStringList({QString::fromStdString(a), QString::fromStdString(b)}));
         QCOMPARE(chosen, b);
 
-        auto cancelled = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* dialog) {
-            QTest::keyClick(dialog->view(), Qt::Key_Escape);
-        });
+        auto cancelled = answerModal<gui::BrowseDialog>(
+            [](gui::BrowseDialog* dialog) { QTest::keyClick(dialog->view(), Qt::Key_Escape); });
         QCOMPARE(X12SELECTMRU(port, kProductCode, "current.x12"), std::string("current.x12"));
         QVERIFY(*cancelled);
     }
@@ -157,9 +158,8 @@ class QtPlatformTest : public QObject {
     void theWaitMessageGoesAwayByItself() {
         gui::QtPlatform port;
         QString shown;
-        auto seen = answerModal<QDialog>([&](QDialog* dialog) {
-            shown = dialog->findChild<QLabel*>(QStringLiteral("waitMessageText"))->text();
-        });
+        auto seen = answerModal<QDialog>(
+            [&](QDialog* dialog) { shown = dialog->findChild<QLabel*>(QStringLiteral("waitMessageText"))->text(); });
         port.waitMessage("Writing x12data.txt", "Please Wait..", 1);
         QVERIFY(*seen);
         QCOMPARE(shown, QStringLiteral("Writing x12data.txt"));

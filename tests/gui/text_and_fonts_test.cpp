@@ -20,9 +20,9 @@ class TextAndFontsTest : public QObject {
             char16_t expected;
         };
         const Case cases[] = {
-            {'A', u'A'},      {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x93, 0x201C},
-            {0x94, 0x201D},   {0x96, 0x2013}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0x00A0},
-            {0xE9, 0x00E9},   {0xFF, 0x00FF}, {0x1A, 0x001A},
+            {'A', u'A'},    {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x93, 0x201C},
+            {0x94, 0x201D}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0x00A0},
+            {0xE9, 0x00E9}, {0xFF, 0x00FF}, {0x1A, 0x001A},
         };
         for (const Case& c : cases) {
             std::string bytes(1, static_cast<char>(c.byte));
@@ -39,7 +39,8 @@ class TextAndFontsTest : public QObject {
     }
 
     void charactersOutsideTheCodePageBecomeOneQuestionMark() {
-        QCOMPARE(gui::toCp1252(QStringLiteral("caf\u00e9 \u20ac5")), std::string("caf\xE9 \x80" "5"));
+        QCOMPARE(gui::toCp1252(QStringLiteral("caf\u00e9 \u20ac5")), std::string("caf\xE9 \x80"
+                                                                                 "5"));
         QCOMPARE(gui::toCp1252(QStringLiteral("\u4e2d")), std::string("?"));
         QCOMPARE(gui::toCp1252(QString::fromUtf8("a\xF0\x9F\x98\x80z")), std::string("a?z"));
     }

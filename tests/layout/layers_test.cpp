@@ -107,7 +107,8 @@ std::vector<std::string> violations(const Layers& l, const fs::path& root, bool 
             if (target.empty() || used == l.layerOf.end() || target == folder) continue;
             const bool lower = used->second < own->second;
             const bool declared = used->second == own->second && l.sameLayerUses.count({folder, target});
-            if (!lower && !declared) out.push_back(where + folder + " includes " + inc.substr(1) + " (a folder above or beside it)");
+            if (!lower && !declared)
+                out.push_back(where + folder + " includes " + inc.substr(1) + " (a folder above or beside it)");
         }
     }
     return out;

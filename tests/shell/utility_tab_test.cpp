@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/script_platform.h"
-#include "support/temp_dir.h"
-#include "support/x12_fixtures.h"
 #include "claims/claim_fixtures.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
+#include "support/script_platform.h"
+#include "support/temp_dir.h"
+#include "support/x12_fixtures.h"
 #include "x12/reader.h"
 
 namespace edi::shell {
@@ -42,8 +42,9 @@ TEST(UtilityTab, InitialStateAndLoad) {
     EXPECT_EQ(tab.statusLine(), "Segment 5 of 12");
     EXPECT_EQ(tab.tree().root, "File:" + file);
     EXPECT_EQ(tab.tree().childCount(), 12u);
-    EXPECT_EQ(tab.paneText(), "Segment : CLP*A*1*10*5\r\n\r\n   Element 1 :  A\r\n   Element 2 :  1\r\n"
-                              "   Element 3 :  10\r\n   Element 4 :  5");
+    EXPECT_EQ(tab.paneText(),
+              "Segment : CLP*A*1*10*5\r\n\r\n   Element 1 :  A\r\n   Element 2 :  1\r\n"
+              "   Element 3 :  10\r\n   Element 4 :  5");
     EXPECT_EQ(tab.itemIndex(), (std::vector<std::size_t>{5, 8}));
 }
 
@@ -120,7 +121,8 @@ TEST(UtilityTab, LabelsOfOtherTypes) {
 
 TEST(ClaimListing, UtilityTabListsClaimsAndShowsTheClaimText) {
     edi::test::TempDir dir;
-    const std::string path = dir.write("p.x12", edi::test::x12File(claims::test::professional837(), '*', ':', '~', "\n"));
+    const std::string path =
+        dir.write("p.x12", edi::test::x12File(claims::test::professional837(), '*', ':', '~', "\n"));
     ScriptPlatform port;
     UtilityTab tab;
     tab.load(port, path);

@@ -80,8 +80,8 @@ TEST(ViewerRun, MergedSetsListEveryClaimAndKeepTheDataViewQuiet) {
 
 TEST(ViewerRun, InterchangeChoiceReturnsAfterEachScreenUntilExit) {
     TempDir dir;
-    auto one = std::vector<std::string>{test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1",
-                                        "SE*1*1", "GE*1*1", "IEA*1*000000001"};
+    auto one = std::vector<std::string>{
+        test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1", "SE*1*1", "GE*1*1", "IEA*1*000000001"};
     auto two = one;
     two[0] = test::isaSegment('*', ':', "00501", "000000002");
     one.insert(one.end(), two.begin(), two.end());

@@ -28,9 +28,10 @@ inline std::vector<NaiveRow> naiveScan(const std::string& file, std::size_t capa
     bool hasId = false;
     int current = 0;
     const std::vector<std::pair<std::string, int>> levels = {
-        {"ISA", 1}, {"GS", 2},  {"ST", 3},  {"BHT", 4}, {"REF", -1}, {"NM1", -1}, {"PER", -1}, {"HL", -1}, {"CLP", -1},
-        {"N3", -1}, {"N4", -1}, {"SBR", 6}, {"PAT", 7}, {"DMG", -1}, {"CLM", 8},  {"HI", -1},  {"PRV", -1},
-        {"DTP", -1}, {"LX", 9}, {"SV1", -1}, {"SV2", -1}, {"SV3", -1}, {"SVC", -1}, {"SE", 3}, {"GE", 2}, {"IEA", 1}};
+        {"ISA", 1},  {"GS", 2},   {"ST", 3},   {"BHT", 4},  {"REF", -1}, {"NM1", -1}, {"PER", -1},
+        {"HL", -1},  {"CLP", -1}, {"N3", -1},  {"N4", -1},  {"SBR", 6},  {"PAT", 7},  {"DMG", -1},
+        {"CLM", 8},  {"HI", -1},  {"PRV", -1}, {"DTP", -1}, {"LX", 9},   {"SV1", -1}, {"SV2", -1},
+        {"SV3", -1}, {"SVC", -1}, {"SE", 3},   {"GE", 2},   {"IEA", 1}};
     const std::string e(1, E);
     const std::string perIC = "PER" + e + "IC", nm41 = "NM1" + e + "41", nm40 = "NM1" + e + "40",
                       nm85 = "NM1" + e + "85", nm87 = "NM1" + e + "87", ref1C = "REF" + e + "1C",
@@ -76,18 +77,26 @@ inline std::vector<NaiveRow> naiveScan(const std::string& file, std::size_t capa
         auto relabel = [&](const std::string& to) {
             if (prev && prev->loopId == "---------") prev->loopId = row.loopId = to;
         };
-        if (naiveStartsWith(t, perIC) || naiveStartsWith(t, nm41)) row.loopId = remembered = firstLoop;
-        else if (naiveStartsWith(t, nm40)) row.loopId = remembered = "1000B";
-        else if (naiveStartsWith(t, nm85) || naiveStartsWith(t, nm87) ||
-                 naiveStartsWith(t, ref1C))
+        if (naiveStartsWith(t, perIC) || naiveStartsWith(t, nm41))
+            row.loopId = remembered = firstLoop;
+        else if (naiveStartsWith(t, nm40))
+            row.loopId = remembered = "1000B";
+        else if (naiveStartsWith(t, nm85) || naiveStartsWith(t, nm87) || naiveStartsWith(t, ref1C))
             row.loopId = remembered = "2010AA";
-        else if (naiveStartsWith(t, nmIL)) row.loopId = remembered = "2010BA";
-        else if (naiveStartsWith(t, nmPR)) row.loopId = remembered = "2010BB";
-        else if (naiveStartsWith(t, "CLM")) row.loopId = remembered = "2300";
-        else if (naiveStartsWith(t, "LX")) row.loopId = remembered = "2400";
-        else if (naiveStartsWith(t, "HL")) row.loopId = "---------";
-        else if (naiveStartsWith(t, prvPT)) relabel("2000A");
-        else if (naiveStartsWith(t, "SBR") || naiveStartsWith(t, "PAT")) relabel("2000B");
+        else if (naiveStartsWith(t, nmIL))
+            row.loopId = remembered = "2010BA";
+        else if (naiveStartsWith(t, nmPR))
+            row.loopId = remembered = "2010BB";
+        else if (naiveStartsWith(t, "CLM"))
+            row.loopId = remembered = "2300";
+        else if (naiveStartsWith(t, "LX"))
+            row.loopId = remembered = "2400";
+        else if (naiveStartsWith(t, "HL"))
+            row.loopId = "---------";
+        else if (naiveStartsWith(t, prvPT))
+            relabel("2000A");
+        else if (naiveStartsWith(t, "SBR") || naiveStartsWith(t, "PAT"))
+            relabel("2000B");
         else {
             for (const char* code : {"N3", "N4", "DMG", "HI", "SV1", "SV2", "SV3", "DTP", "PRV"}) {
                 if (naiveStartsWith(t, code)) {

@@ -126,13 +126,21 @@ void ScriptPlatform::meterSetPercent(int percent) {
     meterEvents.push_back("percent|" + std::to_string(percent));
 }
 
-void ScriptPlatform::meterSetStatus(std::string_view text) { meterEvents.push_back("status|" + std::string(text)); }
+void ScriptPlatform::meterSetStatus(std::string_view text) {
+    meterEvents.push_back("status|" + std::string(text));
+}
 
-void ScriptPlatform::meterClose() { meterEvents.push_back("close"); }
+void ScriptPlatform::meterClose() {
+    meterEvents.push_back("close");
+}
 
-void ScriptPlatform::waitMessage(std::string_view text, std::string_view, int) { waits.emplace_back(text); }
+void ScriptPlatform::waitMessage(std::string_view text, std::string_view, int) {
+    waits.emplace_back(text);
+}
 
-void ScriptPlatform::setClipboard(std::string_view text) { clipboard = std::string(text); }
+void ScriptPlatform::setClipboard(std::string_view text) {
+    clipboard = std::string(text);
+}
 
 bool ScriptPlatform::startEditor(const std::string& file) {
     started.push_back("editor|" + file);
@@ -149,9 +157,13 @@ bool ScriptPlatform::startWordProcessor(const std::string& file) {
     return programsAvailable_;
 }
 
-bool ScriptPlatform::printerBegin(std::string_view, bool, bool) { return true; }
+bool ScriptPlatform::printerBegin(std::string_view, bool, bool) {
+    return true;
+}
 
-PageMetrics ScriptPlatform::printerPage() { return page; }
+PageMetrics ScriptPlatform::printerPage() {
+    return page;
+}
 
 void ScriptPlatform::printerText(double row, double col, std::string_view text, const PrinterFont& font) {
     placements.push_back({row, col, std::string(text), font});
@@ -161,8 +173,12 @@ void ScriptPlatform::printerPicture(double row, double col, double, double, cons
     placements.push_back({row, col, "picture:" + image, {}});
 }
 
-void ScriptPlatform::printerNewPage() { ++pagesEnded; }
+void ScriptPlatform::printerNewPage() {
+    ++pagesEnded;
+}
 
-void ScriptPlatform::printerEnd() { ++jobsEnded; }
+void ScriptPlatform::printerEnd() {
+    ++jobsEnded;
+}
 
 }  // namespace edi::test

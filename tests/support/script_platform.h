@@ -41,7 +41,7 @@ struct Placement {
 };
 
 class ScriptPlatform : public Platform {
-public:
+  public:
     ~ScriptPlatform() override;
 
     // Queues the answer to the next yes/no question.
@@ -104,7 +104,7 @@ public:
     DateTime clock{2026, 1, 2, 3, 4, 5};
     PageMetrics page{2550, 3300, 300, 300};
 
-private:
+  private:
     std::deque<bool> yesNo_;
     std::deque<std::optional<std::string>> dialogAnswers_;
     std::deque<std::optional<std::string>> textAnswers_;

@@ -9,8 +9,8 @@ namespace edi::test {
 // A fixed-width ISA segment (without terminator) with the given separators, version and control number.
 inline std::string isaSegment(char e = '*', char s = ':', const std::string& version = "00501",
                               const std::string& control = "000000001") {
-    std::string isa = "ISA*00*          *00*          *ZZ*SENDER         *ZZ*RECEIVER       *261213*1200*^*" +
-                      version + "*" + control + "*0*P*:";
+    std::string isa = "ISA*00*          *00*          *ZZ*SENDER         *ZZ*RECEIVER       *261213*1200*^*" + version +
+                      "*" + control + "*0*P*:";
     for (char& c : isa) {
         if (c == '*') c = e;
     }
@@ -39,9 +39,12 @@ inline std::string x12File(const std::vector<std::string>& segments, char e = '*
 
 // An 837P interchange with `providers` billing-provider HLs, the subscribers spread over them, one claim each.
 inline std::vector<std::string> claims837(int providers, int subscribers) {
-    std::vector<std::string> s = {isaSegment(), "GS*HC*S*R*20261213*1200*1*X*005010X222A1",
-                                  "ST*837*0001*005010X222A1", "BHT*0019*00*1*20261213*1200*CH",
-                                  "NM1*41*2*SUBMITTER*****46*111", "PER*IC*JANE*TE*5555551212",
+    std::vector<std::string> s = {isaSegment(),
+                                  "GS*HC*S*R*20261213*1200*1*X*005010X222A1",
+                                  "ST*837*0001*005010X222A1",
+                                  "BHT*0019*00*1*20261213*1200*CH",
+                                  "NM1*41*2*SUBMITTER*****46*111",
+                                  "PER*IC*JANE*TE*5555551212",
                                   "NM1*40*2*RECEIVER*****46*222"};
     int hl = 0, sub = 0;
     for (int p = 1; p <= providers; ++p) {

@@ -63,9 +63,9 @@ TEST(DataView, ModesLineNumbersAndFooter) {
 TEST(DataView, SearchIgnoresCaseAndSkipsTheCurrentRow) {
     TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*IL*1*DOE",
-                                                           "NM1*PR*2*doe insurance", "NM1*QC*1*DOE", "SE*5*1",
-                                                           "GE*1*1", "IEA*1*1"})));
+    SegmentStore s = loadX12(
+        port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*IL*1*DOE", "NM1*PR*2*doe insurance",
+                                      "NM1*QC*1*DOE", "SE*5*1", "GE*1*1", "IEA*1*1"})));
     EXPECT_EQ(CTL39420A(port, s, "doe", 1), 4u);
     EXPECT_EQ(CTL39420A(port, s, "DOE", 4), 5u);
     EXPECT_EQ(CTL39420A(port, s, "  Doe  ", 5), 6u);
@@ -92,8 +92,7 @@ TEST(DataView, SelectOpensSegmentThenElementScreens) {
     TempDir dir;
     ScriptPlatform port;
     SegmentStore s = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1",
-                                                           "CLM*A1*100***11:B:1*Y", "SE*2*1", "GE*1*1",
-                                                           "IEA*1*1"})));
+                                                           "CLM*A1*100***11:B:1*Y", "SE*2*1", "GE*1*1", "IEA*1*1"})));
     DataView view(s, s.delims(), "f");
     view.setCurrent(4);
     port.onNextScreen([](ScreenModel& seg, ScriptPlatform& p) {

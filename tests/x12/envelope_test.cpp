@@ -39,8 +39,8 @@ TEST(Elements, AccessByPosition) {
         std::size_t n;
         std::string_view expected;
     } cases[] = {
-        {"HL*2*1*22*0", 3, "22"}, {"HL*2*1*22*0", 4, "0"}, {"HL*2*1*22*0", 5, ""}, {"REF*EI*123*", 3, ""},
-        {"REF*EI*123*", 2, "123"}, {"NM1* 41 ", 1, " 41 "}, {"NM1", 1, ""},      {"", 1, ""},
+        {"HL*2*1*22*0", 3, "22"},  {"HL*2*1*22*0", 4, "0"}, {"HL*2*1*22*0", 5, ""}, {"REF*EI*123*", 3, ""},
+        {"REF*EI*123*", 2, "123"}, {"NM1* 41 ", 1, " 41 "}, {"NM1", 1, ""},         {"", 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " #" + std::to_string(c.n));
@@ -89,10 +89,18 @@ TEST(Envelope, ValuesWithinAnchorRanges) {
         const char* anchor;
         const char* expected;
     } cases[] = {
-        {1, 1, "ST", "837"},          {2, 3, "ST", "005010X223A2"}, {1, 2, "ISA", "000000077"},
-        {1, 4, "ISA", "5010"},        {1, 3, "ISA", "005010X222A1"}, {1, 10, "ST", "DOE"},
-        {2, 10, "ST", "POE"},         {1, 11, "ST", "FIRST SUBMITTER"}, {2, 11, "ST", "SECOND SUBMITTER"},
-        {3, 1, "ST", ""},             {2, 2, "ISA", ""},            {1, 99, "ST", ""},
+        {1, 1, "ST", "837"},
+        {2, 3, "ST", "005010X223A2"},
+        {1, 2, "ISA", "000000077"},
+        {1, 4, "ISA", "5010"},
+        {1, 3, "ISA", "005010X222A1"},
+        {1, 10, "ST", "DOE"},
+        {2, 10, "ST", "POE"},
+        {1, 11, "ST", "FIRST SUBMITTER"},
+        {2, 11, "ST", "SECOND SUBMITTER"},
+        {3, 1, "ST", ""},
+        {2, 2, "ISA", ""},
+        {1, 99, "ST", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.k) + "/" + std::to_string(c.what) + "/" + c.anchor);
@@ -170,10 +178,9 @@ TEST(Cuts, PaymentSetCarriesPaymentNumberInLevel) {
 
 TEST(Cuts, Interchanges) {
     TempDir dir;
-    auto segs = std::vector<std::string>{test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1",
-                                         "SE*1*1", "GE*1*1", "IEA*1*000000001",
-                                         test::isaSegment('*', ':', "00401", "000000002"), "GS*HC", "ST*837*2",
-                                         "SE*1*2", "GE*1*2", "IEA*1*000000002"};
+    auto segs = std::vector<std::string>{
+        test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1", "SE*1*1", "GE*1*1", "IEA*1*000000001",
+        test::isaSegment('*', ':', "00401", "000000002"), "GS*HC", "ST*837*2", "SE*1*2", "GE*1*2", "IEA*1*000000002"};
     SegmentStore s = load(dir, segs);
     EXPECT_EQ(ids(CTL39405A(s, 1)), "ISA GS ST SE GE IEA");
     // The last interchange ends at row n - 1.
@@ -240,7 +247,7 @@ TEST(ValueOperations, FormatsAndTextParts) {
         const char* format;
         const char* expected;
     } cases[] = {
-        {"100", "$", "100.00"},    {"100.5", "$", "100.50"}, {"100.25", "$", "100.25"}, {"", "$", ".00"},
+        {"100", "$", "100.00"},          {"100.5", "$", "100.50"},  {"100.25", "$", "100.25"}, {"", "$", ".00"},
         {"20261213", "D", "12/13/2026"}, {"261213", "D", "261213"}, {"ABC", "X", "ABC"},
     };
     for (const auto& c : cases) {

@@ -97,8 +97,8 @@ TEST(IsaChecks, CheckMissingDelimiterAndSearch) {
 
 TEST(Loader, RowsFollowTerminatorsAndLineBreaks) {
     TempDir dir;
-    std::vector<std::string> segs = {test::isaSegment(), "GS*HC*S*R", "ST*837*1", "NM1*41*2*ACME, INC", "SE*3*1",
-                                     "GE*1*1", "IEA*1*1"};
+    std::vector<std::string> segs = {test::isaSegment(), "GS*HC*S*R", "ST*837*1", "NM1*41*2*ACME, INC",
+                                     "SE*3*1",           "GE*1*1",    "IEA*1*1"};
     ScriptPlatform port;
     SegmentStore plain = loadX12(port, dir.write("plain", x12File(segs)));
     ASSERT_EQ(plain.size(), 7u);
@@ -138,10 +138,14 @@ TEST(Loader, CommaAsElementSeparatorLeavesNoIdentifiers) {
 TEST(Loader, LevelsAndLoops) {
     TempDir dir;
     ScriptPlatform port;
-    std::string bytes = x12File({"REF*XX*1", test::isaSegment(), "GS*HC", "ST*277*1", "BHT*0010", "HL*1**20*1",
-                                 "PRV*PT*ZZ", "NM1*85*2*X", "STC*A1:20*20260101", "REF*1K*9", "DTP*472", "HL*2*1*22*0",
-                                 "SBR*P", "NM1*IL*1*DOE", "PRV*BI*X", "CLM*1*2", "HI*BK:1", "LX*1", "SV2*0450",
-                                 "NM1*PR*2*PAYER", "PAT*19", "SE*20*1", "GE*1*1", "IEA*1*1"});
+    std::string bytes = x12File({"REF*XX*1",  test::isaSegment(), "GS*HC",
+                                 "ST*277*1",  "BHT*0010",         "HL*1**20*1",
+                                 "PRV*PT*ZZ", "NM1*85*2*X",       "STC*A1:20*20260101",
+                                 "REF*1K*9",  "DTP*472",          "HL*2*1*22*0",
+                                 "SBR*P",     "NM1*IL*1*DOE",     "PRV*BI*X",
+                                 "CLM*1*2",   "HI*BK:1",          "LX*1",
+                                 "SV2*0450",  "NM1*PR*2*PAYER",   "PAT*19",
+                                 "SE*20*1",   "GE*1*1",           "IEA*1*1"});
     // A segment before the ISA shifts the header, so the delimiters are given rather than read.
     SegmentStore s;
     CTL39400B(port, dir.write("f", bytes), s, 24, ':', '*', '~', CTL39400AC());
@@ -151,13 +155,12 @@ TEST(Loader, LevelsAndLoops) {
         const char* level;
         const char* loop;
     } rows[] = {
-        {1, "REF", "0", ""},         {2, "ISA", "1", ""},         {5, "BHT", "4", ""},
-        {6, "HL", "4", "2000A"},     {7, "PRV", "4", "2000A"},    {8, "NM1", "4", "2010AA"},
-        {9, "STC", "3", ""},         {10, "REF", "3", ""},        {11, "DTP", "3", "2010AA"},
-        {12, "HL", "3", "2000B"},    {13, "SBR", "6", "2000B"},   {14, "NM1", "6", "2010BA"},
-        {15, "PRV", "6", "2010BA"},  {16, "CLM", "8", "2300"},    {17, "HI", "8", "2300"},
-        {18, "LX", "9", "2400"},     {19, "SV2", "9", "2400"},    {20, "NM1", "9", "2010BB"},
-        {21, "PAT", "7", ""},        {22, "SE", "3", ""},         {24, "IEA", "1", ""},
+        {1, "REF", "0", ""},        {2, "ISA", "1", ""},        {5, "BHT", "4", ""},       {6, "HL", "4", "2000A"},
+        {7, "PRV", "4", "2000A"},   {8, "NM1", "4", "2010AA"},  {9, "STC", "3", ""},       {10, "REF", "3", ""},
+        {11, "DTP", "3", "2010AA"}, {12, "HL", "3", "2000B"},   {13, "SBR", "6", "2000B"}, {14, "NM1", "6", "2010BA"},
+        {15, "PRV", "6", "2010BA"}, {16, "CLM", "8", "2300"},   {17, "HI", "8", "2300"},   {18, "LX", "9", "2400"},
+        {19, "SV2", "9", "2400"},   {20, "NM1", "9", "2010BB"}, {21, "PAT", "7", ""},      {22, "SE", "3", ""},
+        {24, "IEA", "1", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.r);
@@ -171,9 +174,9 @@ TEST(Loader, LevelsAndLoops) {
 TEST(Loader, PositionsOfHierarchyAndPaymentSegments) {
     TempDir dir;
     ScriptPlatform port;
-    std::string bytes = x12File({test::isaSegment(), "GS*HP", "ST*835*1", "CLP*A*1*10*5", "HL*1**20*1", "SE*3*1",
-                                 "GE*1*1", "IEA*1*1"},
-                                '*', ':', '~', "\n");
+    std::string bytes =
+        x12File({test::isaSegment(), "GS*HP", "ST*835*1", "CLP*A*1*10*5", "HL*1**20*1", "SE*3*1", "GE*1*1", "IEA*1*1"},
+                '*', ':', '~', "\n");
     SegmentStore s = loadX12(port, dir.write("f", bytes));
     EXPECT_EQ(s.segPos(4), static_cast<std::int64_t>(bytes.find("CLP*A") + 1));
     EXPECT_EQ(s.segPos(5), static_cast<std::int64_t>(bytes.find("HL*1") + 1));
@@ -218,8 +221,16 @@ TEST(Numbering, InterchangeItemsRestartWhileFileItemsCount) {
     TempDir dir;
     ScriptPlatform port;
     auto ichg = [](const std::string& ctl) {
-        return std::vector<std::string>{test::isaSegment('*', ':', "00501", ctl), "GS*HP*S*R", "ST*835*1", "BPR*I",
-                                        "CLP*A*1", "CAS*CO*45*1", "CLP*B*1", "SE*5*1", "GE*1*1", "IEA*1*" + ctl};
+        return std::vector<std::string>{test::isaSegment('*', ':', "00501", ctl),
+                                        "GS*HP*S*R",
+                                        "ST*835*1",
+                                        "BPR*I",
+                                        "CLP*A*1",
+                                        "CAS*CO*45*1",
+                                        "CLP*B*1",
+                                        "SE*5*1",
+                                        "GE*1*1",
+                                        "IEA*1*" + ctl};
     };
     auto segs = ichg("000000001");
     auto second = ichg("000000002");
@@ -245,9 +256,9 @@ TEST(Numbering, InterchangeItemsRestartWhileFileItemsCount) {
 TEST(Numbering, AcknowledgementAndMessageItems) {
     TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*FA", "ST*999*1", "AK1*HC*1",
-                                                           "AK2*837*1", "IK3*NM1*5", "IK4*3", "IK5*R", "ST*864*2",
-                                                           "MSG*HELLO", "MSG*WORLD", "SE*1*2", "IEA*1*1"})));
+    SegmentStore s = loadX12(
+        port, dir.write("f", x12File({test::isaSegment(), "GS*FA", "ST*999*1", "AK1*HC*1", "AK2*837*1", "IK3*NM1*5",
+                                      "IK4*3", "IK5*R", "ST*864*2", "MSG*HELLO", "MSG*WORLD", "SE*1*2", "IEA*1*1"})));
     EXPECT_EQ(s.numText(6, NumField::SetItem), "1");
     EXPECT_EQ(s.numText(7, NumField::SetItem), "2");
     EXPECT_EQ(s.numText(9, NumField::SetItem), "");
