@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 
+echo "== formatting (clang-format)"
+./scripts/check_format.sh
+
 echo "== build (RelWithDebInfo)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
