@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -264,6 +265,46 @@ bool appendToFile(const std::string& path, std::string_view bytes, int* error) {
     }
     if (!ok && error) *error = saved;
     return ok;
+}
+
+bool text_file_write(std::string_view text, const std::string& file, int mode, int* error) {
+    int ignored = 0;
+    int& err = error ? *error : ignored;
+    switch (mode) {
+        case 1:
+            return writeFileAtomic(file, "", &err);
+        case 2:
+            return appendToFile(file, text, &err);
+        case 10:
+        case 11:
+        case 12:
+            break;
+        default:
+            err = EINVAL;
+            return false;
+    }
+    if (!writeFileAtomic(file, "", &err)) return false;
+    std::error_code ec;
+    if (mode == 10) {
+        namespace fs = std::filesystem;
+        // Without write permission for anyone the file is read-only on POSIX; on Windows the standard library
+        // maps this to the read-only attribute.
+        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove, ec);
+        if (ec) {
+            err = ec.value();
+            return false;
+        }
+        return true;
+    }
+#ifdef _WIN32
+    if (!SetFileAttributesA(file.c_str(), mode == 11 ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM)) {
+        err = static_cast<int>(GetLastError());
+        return false;
+    }
+#endif
+    // POSIX has no hidden or system attribute; the empty file is all there is to create.
+    return true;
 }
 
 }  // namespace edi

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "base/fileio.h"
-#include "base/helpers.h"
+#include "base/text.h"
 
 namespace edi {
 
@@ -13,10 +13,7 @@ namespace {
 
 // A carriage return counts as a blank here so that a CR LF line inside a file of LF lines still reads cleanly.
 std::string_view trimSpace(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string_view::npos) return {};
-    std::size_t end = text.find_last_not_of(" \t\r");
-    return text.substr(begin, end - begin + 1);
+    return trim(text, " \t\r");
 }
 
 // The section name of a "[name]" line; false for other lines.

@@ -7,6 +7,7 @@
 
 #include "base/fileio.h"
 #include "base/ini_file.h"
+#include "base/text.h"
 
 namespace edi {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/helpers.h"
+#include "base/list_browse.h"
 #include "base/platform.h"
 
 namespace edi {

@@ -3,17 +3,13 @@
 #include <cstdio>
 
 #include "base/pdf_page.h"
+#include "base/text.h"
 #include "claims/output_format.h"
 #include "x12/data_view.h"
 
 namespace edi::claims {
 
 namespace {
-
-std::string_view rtrim(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 std::string two(int n) {
     char buf[8];
@@ -64,17 +60,17 @@ class Report {
     void add(std::string_view line) { out_.put(line); }
     // A labelled line only when the value is not blank: absent data leaves no empty label.
     void opt(std::string_view label, const std::string& value) {
-        if (!rtrim(value).empty()) out_.put(label, value);
+        if (!isBlank(value)) out_.put(label, value);
     }
     void optF(std::string_view label, std::string_view name) { opt(label, f(name)); }
     std::string person(std::string_view first, std::string_view mi, std::string_view last) {
         std::string m = f(mi);
-        std::string s = f(first) + " " + (rtrim(m).empty() ? "" : m + ". ") + f(last);
-        return std::string(rtrim(s));
+        std::string s = f(first) + " " + (isBlank(m) ? "" : m + ". ") + f(last);
+        return std::string(trimRight(s, kBlankTab));
     }
     void name(std::string_view prefix, std::string_view first, std::string_view mi, std::string_view last) {
         std::string s = person(first, mi, last);
-        if (!rtrim(s).empty() && s != " ") opt(prefix, s);
+        if (!isBlank(s) && s != " ") opt(prefix, s);
     }
     // Address lines: line 1, line 2, then city, state and ZIP code.
     void address(std::string_view indent, std::string_view a1, std::string_view a2, std::string_view city,
@@ -82,24 +78,24 @@ class Report {
         optF(indent, a1);
         optF(indent, a2);
         std::string c = f(city), s = f(st), z = f(zip);
-        if (!rtrim(c + s + z).empty()) add(std::string(indent) + c + ", " + s + " " + z);
+        if (!isBlank(c + s + z)) add(std::string(indent) + c + ", " + s + " " + z);
     }
     // A provider block of the NM1 family `p` (NAME or LNAME/FNAME, address, ID type and ID, secondary IDs).
     void provider(std::string_view label, const std::string& p, bool personName) {
         std::string nm = f(p + "NAME");
         if (personName) {
             std::string first = f(p + "FNAME"), last = f(p + "LNAME");
-            nm = std::string(rtrim(first.empty() ? last : first + " " + last));
+            nm = std::string(trimRight(first.empty() ? last : first + " " + last, kBlankTab));
         }
         std::string idType = f(p + "IDTYPE"), id = f(p + "ID");
-        if (rtrim(nm).empty() && rtrim(id).empty()) return;
+        if (isBlank(nm) && isBlank(id)) return;
         add(std::string(label) + nm);
         if (!personName) address("      ", p + "ADDR1", p + "ADDR2", p + "CITY", p + "ST", p + "ZIP");
-        if (!rtrim(id).empty()) add("      " + idType + " " + id);
+        if (!isBlank(id)) add("      " + idType + " " + id);
         for (int n = 1; n <= 98; ++n) {
             std::string type = f(p + "SECONDARYIDTYPE" + std::to_string(n));
             std::string sid = f(p + "SECONDARYID" + std::to_string(n));
-            if (rtrim(type).empty() || rtrim(sid).empty()) break;
+            if (isBlank(type) || isBlank(sid)) break;
             add("      " + type + "  :  " + sid);
         }
     }
@@ -114,13 +110,13 @@ void subscriberBlock(Report& r) {
     r.add("Subscriber:");
     r.name("", "SUBFNAME", "SUBMI", "SUBLNAME");
     std::string sex = r.f("SUBSEX"), dob = r.f("SUBDOB");
-    if (!rtrim(sex).empty() || !rtrim(dob).empty()) {
+    if (!isBlank(sex) || !isBlank(dob)) {
         std::string g = sex.starts_with("M") ? "      Male" : sex.starts_with("F") ? "      Female" : "";
         r.add(g + "   Birthdate : " + dob);
     }
     r.address("", "SUBADDR1", "SUBADDR2", "SUBCITY", "SUBST", "SUBZIP");
     std::string order = r.f("SUBORDER");
-    if (!rtrim(order).empty()) r.add(order + " Coverage");
+    if (!isBlank(order)) r.add(order + " Coverage");
     r.optF("", "PAYERNAME");
     r.address("", "PAYERADDR1", "PAYERADDR2", "PAYERCITY", "PAYERSTATE", "PAYERZIP");
     r.optF("     Group Name ", "SUBGROUPNAME");
@@ -129,7 +125,7 @@ void subscriberBlock(Report& r) {
 }
 
 void patientBlock(Report& r) {
-    if (rtrim(r.f("PATREL")).empty()) return;
+    if (isBlank(r.f("PATREL"))) return;
     r.add("Patient:");
     r.name("", "PATFNAME", "PATMI", "PATLNAME");
     r.address("", "PATADDR1", "PATADDR2", "PATCITY", "PATST", "PATZIP");
@@ -147,7 +143,7 @@ void insuranceBlocks(Report& r) {
                                                                   {"TERTIARY", "TERTIARY Insurance Subscriber:"}};
     for (auto [p, heading] : kBlocks) {
         std::string x(p);
-        if (rtrim(r.f(x + "SUBLNAME")).empty()) continue;
+        if (isBlank(r.f(x + "SUBLNAME"))) continue;
         r.add(heading);
         r.name("", x + "SUBFNAME", x + "SUBMI", x + "SUBLNAME");
         r.optF("", x + "PAYERNAME");
@@ -176,21 +172,21 @@ void institutionalClaim(Report& r) {
     r.optF("   K3 Data : ", "K3DATA");
     for (int n = 1; n <= 12; ++n) r.optF("   Other Diagnosis " + two(n) + " : ", "OTHERDX" + two(n));
     std::string pp = r.f("PRINCIPLEPROC");
-    if (!rtrim(pp).empty()) r.add("   Principal Procedure : " + pp + "   Date : " + r.f("PRINCIPLEPROCDATE"));
+    if (!isBlank(pp)) r.add("   Principal Procedure : " + pp + "   Date : " + r.f("PRINCIPLEPROCDATE"));
     for (int n = 1; n <= 12; ++n) {
         std::string p = r.f("OTHERPROC" + two(n));
-        if (!rtrim(p).empty())
+        if (!isBlank(p))
             r.add("   Other Procedure " + two(n) + " : " + p + "   Date : " + r.f("OTHERPROCDATE" + two(n)));
     }
     for (int n = 1; n <= 12; ++n) r.optF("   Occurrence Span " + two(n) + " : ", "OCCURRENCESPAN" + two(n));
     for (int n = 1; n <= 12; ++n) {
         std::string c = r.f("OCCURRENCECODE" + two(n));
-        if (!rtrim(c).empty())
+        if (!isBlank(c))
             r.add("   Occurrence Code " + two(n) + " : " + c + "   Date : " + r.f("OCCURRENCEDATE" + two(n)));
     }
     for (int n = 1; n <= 12; ++n) {
         std::string c = r.f("VALUECODE" + two(n));
-        if (!rtrim(c).empty())
+        if (!isBlank(c))
             r.add("   Value Code " + two(n) + " : " + c + "   Amount : " + r.f("VALUEAMOUNT" + two(n)) +
                   "   Quantity : " + r.f("VALUEQTY" + two(n)));
     }
@@ -198,7 +194,7 @@ void institutionalClaim(Report& r) {
     for (int n = 1; n <= 12; ++n) r.optF("   Treatment Code " + two(n) + " : ", "TREATMENTCODE" + two(n));
     for (int n = 1; n <= 98; ++n) {
         std::string k = std::to_string(n);
-        if (rtrim(r.f("ILINE" + k)).empty()) break;
+        if (isBlank(r.f("ILINE" + k))) break;
         r.add("   Service Line " + k);
         r.optF("               Revenue Code : ", "IREVCODE" + k);
         r.optF("               Service Code : ", "IPROC" + k);
@@ -210,7 +206,7 @@ void institutionalClaim(Report& r) {
         r.optF("              Units Type : ", "IUNITSTYPE" + k);
         r.optF("              Units Quantity: ", "IUNITSQTY" + k);
         std::string rate = r.f("IUNITSRATE" + k);
-        if (!rtrim(rate).empty()) r.add("              Unit Rate: " + money(rate));
+        if (!isBlank(rate)) r.add("              Unit Rate: " + money(rate));
         r.optF("               Service Date : ", "IDOS" + k);
         r.optF("               NDC Code : ", "NDCCODE" + k);
         r.optF("               NDC Unit Price : ", "NDCUNITPRICE" + k);
@@ -230,7 +226,7 @@ void claimProviders(Report& r) {
     for (auto [label, p] : kPlaces) {
         std::string x(p);
         std::string nm = r.f(x + "NAME");
-        if (rtrim(nm).empty()) continue;
+        if (isBlank(nm)) continue;
         r.add(label + nm);
         r.address("      ", x + "ADDR1", x + "ADDR2", x + "CITY", x + "ST", x + "ZIP");
     }
@@ -248,7 +244,7 @@ void professionalClaim(Report& r) {
     r.optF("    Initial Treatment Date ", "INITIALTREATMENTDATE");
     for (int n = 1; n <= 98; ++n) {
         std::string k = std::to_string(n);
-        if (rtrim(r.f("PROC" + k)).empty()) break;
+        if (isBlank(r.f("PROC" + k))) break;
         r.add("   Service Line " + k);
         r.optF("     Date of Service : ", "DOS" + k);
         r.optF("      Procedure Code : ", "PROC" + k);
@@ -269,7 +265,7 @@ void professionalClaim(Report& r) {
 void dentalClaim(Report& r) {
     for (int n = 1; n <= 98; ++n) {
         std::string k = std::to_string(n);
-        if (rtrim(r.f("DPROC" + k)).empty()) break;
+        if (isBlank(r.f("DPROC" + k))) break;
         r.add("               Service Line : " + k);
         r.optF("             Procedure Code : ", "DPROC" + k);
         r.optF("              Tooth Number : ", "TOOTH" + k);
@@ -286,7 +282,7 @@ void providerGroup(Report& r, bool batch, const char* batchLabel, const std::str
     } else {
         r.add("Hierarchial Claim Level");
         r.provider(hierLabel, hier, false);
-        if (!rtrim(r.f(claimUnit + "NAME")).empty()) {
+        if (!isBlank(r.f(claimUnit + "NAME"))) {
             r.add("   Claim Level");
             r.provider(hierLabel, claimUnit, false);
         }
@@ -313,7 +309,7 @@ void detailView(Report& r, ClaimData& d, std::size_t c, const std::string& type)
         r.optF("    Total Purchased Service Amount : ", "TOTALPURCHASEDSERVICEAMOUNT");
         if (type == "PROFESSIONAL" || type == "DENTAL") {
             std::string pos = r.f("POSCODE");
-            if (!rtrim(pos).empty()) r.add("   Place of Sevice : " + pos + " : " + r.f("POSDESC"));
+            if (!isBlank(pos)) r.add("   Place of Sevice : " + pos + " : " + r.f("POSDESC"));
         }
         if (type == "INSTITUTIONAL") institutionalClaim(r);
         claimProviders(r);
@@ -328,13 +324,13 @@ void detailView(Report& r, ClaimData& d, std::size_t c, const std::string& type)
     providerGroup(r, batch, "   PAYTO Provider : ", "PAYTOPROVIDER",
                   "   Pay to Provider : ", "HIERARCHIALCLAIMPAYTOPROVIDER", "CLAIMPAYTOPROVIDER");
     std::string sub = r.f("SUBMITTERNAME");
-    if (!rtrim(sub).empty()) {
+    if (!isBlank(sub)) {
         r.add("   Submitter : " + sub);
         r.address("      ", "SUBMITTERADDR1", "SUBMITTERADDR2", "SUBMITTERCITY", "SUBMITTERST", "SUBMITTERZIP");
         r.optF("     Contact : ", "SUBMITTERCONTACT");
     }
     std::string rec = r.f("RECEIVERNAME");
-    if (!rtrim(rec).empty()) {
+    if (!isBlank(rec)) {
         r.add("   Receiver : " + rec);
         r.address("      ", "RECEIVERADDR1", "RECEIVERADDR2", "RECEIVERCITY", "RECEIVERST", "RECEIVERZIP");
         r.optF("      ", "RECEIVERADDITIONALNAME");
@@ -371,7 +367,7 @@ void loopView(Report& r) {
     r.add("Other Insurance Subscriber:");
     r.name("      ", "OISUBFNAME", "OISUBMI", "OISUBLNAME");
     std::string order = r.f("OISUBORDER");
-    if (!rtrim(order).empty()) r.add("      " + order + " Coverage");
+    if (!isBlank(order)) r.add("      " + order + " Coverage");
     r.optF("      ", "OIPAYERNAME");
     r.address("      ", "OIPAYERADDR1", "OIPAYERADDR2", "OIPAYERCITY", "OIPAYERSTATE", "OIPAYERZIP");
 }
@@ -385,7 +381,7 @@ void box25(Report& r) {
     for (int n = 1; n <= 98; ++n) {
         std::string k = std::to_string(n);
         std::string code = r.f("BILLINGPROVIDERSECONDARYIDCODE" + k);
-        if (rtrim(code).empty()) {
+        if (isBlank(code)) {
             std::string type = r.f("BILLINGPROVIDERIDTYPE");
             if (type == "Employers ID") r.add("   EIN : " + r.f("BILLINGPROVIDERID"));
             if (type == "Social Security") r.add("   SSN : " + r.f("BILLINGPROVIDERID"));
@@ -427,10 +423,10 @@ void professionalForm(Report& r) {
     r.name("   ", "REFFNAME", "", "REFLNAME");
     box(r, "17a", "Other ID");
     std::string sc = r.f("REFSECONDARYIDCODE1");
-    if (!rtrim(sc).empty()) r.add("   " + sc + " " + r.f("REFSECONDARYIDTYPE1"));
+    if (!isBlank(sc)) r.add("   " + sc + " " + r.f("REFSECONDARYIDTYPE1"));
     box(r, "17b", "NPI");
     std::string rid = r.f("REFID");
-    if (!rtrim(rid).empty()) r.add("   " + r.f("REFIDTYPE") + " " + rid);
+    if (!isBlank(rid)) r.add("   " + r.f("REFIDTYPE") + " " + rid);
     static const char* kMid2[][2] = {
         {"18", "Hospitalization Dates"}, {"19", "Additional Claim Information"}, {"20", "Outside Lab"}};
     for (auto& b : kMid2) box(r, b[0], b[1]);
@@ -442,7 +438,7 @@ void professionalForm(Report& r) {
     for (int n = 1; n <= 6; ++n) {
         std::string k = std::to_string(n);
         std::string proc = r.f("PROC" + k);
-        if (rtrim(proc).empty()) continue;
+        if (isBlank(proc)) continue;
         r.add("   " + k + " " + r.f("MM_DD_YY_DOSF" + k) + " " + r.f("MM_DD_YY_DOST" + k) + " " +
               r.f("POSLINECODE" + k) + " " + proc + " " + r.f("MODA" + k) + " " + r.f("MODB" + k) + " " +
               r.f("MODC" + k) + " " + r.f("DXLINK" + k) + " " + r.f("AMT" + k) + " " + r.f("UNITS" + k));
@@ -461,7 +457,7 @@ void professionalForm(Report& r) {
     r.optF("   ", "FACILITYNAME");
     r.address("   ", "FACILITYADDR1", "FACILITYADDR2", "FACILITYCITY", "FACILITYST", "FACILITYZIP");
     std::string fid = r.f("FACILITYID");
-    if (!rtrim(fid).empty()) r.add("   " + r.f("FACILITYIDCODE") + " " + fid);
+    if (!isBlank(fid)) r.add("   " + r.f("FACILITYIDCODE") + " " + fid);
     box(r, "33", "Billing Provider Info & PH #");
     r.optF("   ", "BILLINGPROVIDERNAME");
     r.address("   ", "BILLINGPROVIDERADDR1", "BILLINGPROVIDERADDR2", "BILLINGPROVIDERCITY", "BILLINGPROVIDERST",
@@ -470,12 +466,12 @@ void professionalForm(Report& r) {
     for (int n = 1; n <= 98; ++n) {
         std::string k = std::to_string(n);
         std::string code = r.f("BILLINGPROVIDERSECONDARYIDCODE" + k);
-        if (rtrim(code).empty()) break;
+        if (isBlank(code)) break;
         r.add("   " + code + " " + r.f("BILLINGPROVIDERSECONDARYID" + k));
     }
     box(r, "33B", "NPI");
     std::string bid = r.f("BILLINGPROVIDERID");
-    if (!rtrim(bid).empty()) r.add("   " + r.f("BILLINGPROVIDERIDCODE") + " " + bid);
+    if (!isBlank(bid)) r.add("   " + r.f("BILLINGPROVIDERIDCODE") + " " + bid);
 }
 
 void locator(Report& r, std::string_view n, std::string_view title) {
@@ -527,7 +523,7 @@ void institutionalForm(Report& r) {
     locator(r, "32 through 35", "Occurrence Codes and Dates");
     for (int n = 1; n <= 12; ++n) {
         std::string c = r.f("OCCURRENCECODE" + two(n));
-        if (!rtrim(c).empty()) r.add("   " + two(n) + " " + c + " " + r.f("OCCURRENCEDATE" + two(n)));
+        if (!isBlank(c)) r.add("   " + two(n) + " " + c + " " + r.f("OCCURRENCEDATE" + two(n)));
     }
     locator(r, "36", "Occurrence Span");
     locator(r, "37", "Claim ID");
@@ -536,20 +532,20 @@ void institutionalForm(Report& r) {
     locator(r, "39 through 41", "Value Codes and Amounts");
     for (int n = 1; n <= 12; ++n) {
         std::string c = r.f("VALUECODE" + two(n));
-        if (!rtrim(c).empty())
+        if (!isBlank(c))
             r.add("   " + two(n) + " " + c + " " + r.f("VALUEAMOUNT" + two(n)) + " " + r.f("VALUEQTY" + two(n)));
     }
     locator(r, "42 - 49", "Revenue Code, Description, HCPCS, Dates, Units, Charges");
     for (int n = 1; n <= 98; ++n) {
         std::string k = std::to_string(n);
-        if (rtrim(r.f("ILINE" + k)).empty()) break;
+        if (isBlank(r.f("ILINE" + k))) break;
         r.add("   " + r.f("IREVCODE" + k) + " " + r.f("IPROC" + k) + " " + r.f("IMODA" + k) + " " + r.f("IMODB" + k) +
               " " + r.f("IMODC" + k) + " " + r.f("IAMT" + k) + " " + r.f("IUNITS" + k) + " " + r.f("IDOS" + k));
     }
     for (int n = 50; n <= 79; ++n) locator(r, std::to_string(n), n == 67 ? "Principal Diagnosis" : "Form Data");
     locator(r, "80", "Principal Procedure");
     std::string pp = r.f("PRINCIPLEPROC");
-    if (!rtrim(pp).empty()) r.add("   " + pp + " " + r.f("PRINCIPLEPROCDATE"));
+    if (!isBlank(pp)) r.add("   " + pp + " " + r.f("PRINCIPLEPROCDATE"));
     for (int n = 81; n <= 83; ++n) locator(r, std::to_string(n), "Form Data");
     locator(r, "84", "Claim Type");
     r.optF("   ", "CLAIMTYPE");
@@ -623,12 +619,6 @@ void dentalForm(Report& r) {
     }
 }
 
-std::string upper(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-}
-
 }  // namespace
 
 ClaimData::ClaimData(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
@@ -657,7 +647,7 @@ namespace {
 void buildReport(Sink& sink, ClaimData& data, std::int64_t item, int view, std::size_t c) {
     Report r(data, item, sink);
     r.occ = static_cast<std::int64_t>(c ? c : 1);
-    std::string type = upper(r.f("CLAIMTYPE"));
+    std::string type = upperAscii(r.f("CLAIMTYPE"));
     if (view == 1) {
         loopView(r);
     } else if (view == 2) {
@@ -709,7 +699,7 @@ int CTL39403E(int view) {
 ClaimViewScreen::ClaimViewScreen(ClaimData& data, std::int64_t item, int mode, bool merged, std::string file)
     : data_(data), item_(item), mode_(mode), merged_(merged), file_(std::move(file)) {
     std::size_t c = data_.claimCount(item_);
-    claimType_ = upper(data_.field("CLAIMTYPE", item_, static_cast<std::int64_t>(c ? c : 1)));
+    claimType_ = upperAscii(data_.field("CLAIMTYPE", item_, static_cast<std::int64_t>(c ? c : 1)));
     lines_ = claimReportLines(data_, item_, view_);
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/pdf_page.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "claims/output_format.h"
 #include "x12/data_view.h"
 
@@ -14,31 +15,16 @@ namespace edi::claims {
 
 namespace {
 
-std::string_view rtrim(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return rtrim(s);
-}
-
 void padTo(std::string& s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
 }
 
 // A money text read as a number the way the totals add it: leading digits, sign and decimals; anything else is 0.
 double amountOf(const std::string& text) {
-    std::string_view t = trim(text);
+    std::string_view t = trimRight(trimLeft(text), kBlankTab);
     double v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     return ec == std::errc() ? v : 0;
-}
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 // Subscriber name as the default line and the status line show it: last, first, then the initial with a period.
@@ -76,11 +62,11 @@ std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
                                           const std::vector<std::string>& widths) {
     std::vector<ListingColumn> out;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string name(trim(names[i]));
+        std::string name(trimRight(trimLeft(names[i]), kBlankTab));
         if (name.empty()) continue;
         ListingColumn col{name, 0};
         if (i < widths.size()) {
-            std::string_view w = trim(widths[i]);
+            std::string_view w = trimRight(trimLeft(widths[i]), kBlankTab);
             long v = 0;
             auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
             if (ec == std::errc() && v > 0) col.width = static_cast<std::size_t>(v);
@@ -150,7 +136,7 @@ Listing buildListing(ClaimData& d, const std::vector<ListingColumn>& columns) {
         return l;
     }
     const auto n = static_cast<std::int64_t>(l.items);
-    l.claimType = upper(d.field("CLAIMTYPE", n, 1));
+    l.claimType = upperAscii(d.field("CLAIMTYPE", n, 1));
     l.lines.reserve(l.items);
     for (std::int64_t item = 1; item <= n; ++item) {
         l.lines.push_back(listingLine(d, item, columns));
@@ -230,9 +216,9 @@ std::string CTL39406V(const std::vector<std::string>& lines, std::size_t n) {
 std::size_t CTL39406AI(Platform& port, const std::vector<std::string>& lines, std::size_t current,
                        std::string_view text) {
     if (text.empty()) return current;
-    std::string needle = upper(std::string(text));
+    std::string needle = upperAscii(std::string(text));
     for (std::size_t n = current + 1; n <= lines.size(); ++n) {
-        std::string hay = upper(std::string(rtrim(lines[n - 1])));
+        std::string hay = upperAscii(std::string(trimRight(lines[n - 1], kBlankTab)));
         if (hay.find(needle) != std::string::npos) return n;
     }
     port.messageBox(std::string(text) + " Not Found", "Search");
@@ -263,7 +249,7 @@ ScreenAction ListingScreen::press(std::size_t index, Platform& port) {
             return ScreenAction::Refresh;
         case 5: {
             std::string typed = x12::CTL394SEEK(port, lastSearch_);
-            std::string_view t = rtrim(typed);
+            std::string_view t = trimRight(typed, kBlankTab);
             if (t.empty()) return ScreenAction::Stay;
             lastSearch_ = std::string(t);
             current_ = CTL39406AI(port, listing_.lines, current_, t);

@@ -2,43 +2,6 @@
 
 namespace edi::claims {
 
-std::string htmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += ch;
-        }
-    }
-    return out;
-}
-
-std::string rtfEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        if (ch == '\\' || ch == '{' || ch == '}') out += '\\';
-        out += ch;
-    }
-    return out;
-}
-
 std::vector<std::string> FormatScreen::buttons() const {
     switch (kind_) {
         case 1:

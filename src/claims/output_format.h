@@ -1,6 +1,5 @@
 #pragma once
-// The "Select Format" dialog (CTLD39417) used by the report, export and form printing features, and the escaping
-// that keeps claim data from breaking the HTML and RTF documents the reports write.
+// The "Select Format" dialog (CTLD39417) used by the report, export and form printing features.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +8,6 @@
 #include "base/screen_model.h"
 
 namespace edi::claims {
-
-// Text for an HTML document: "&", "<", ">", double and single quotes written as character references.
-std::string htmlEscape(std::string_view text);
-// Text for an RTF document: "\", "{" and "}" written with a leading backslash.
-std::string rtfEscape(std::string_view text);
 
 // The "Select Format" dialog as a screen: kind 1 report format, 2 export format, 3 form printing.
 class FormatScreen : public ScreenModel {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/resources.h"
+#include "base/text.h"
 #include "x12/dictionary.h"
 
 namespace edi::claims {
@@ -16,19 +17,11 @@ struct CodeText {
     std::string_view text;
 };
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The fixed translations compare without regard to case; an unlisted code comes back unchanged unless the
 // translation has an "else" text, and an empty code is an absent element, which stays empty.
 std::string translate(std::string_view code, std::initializer_list<CodeText> table, bool elseError = false) {
     for (const CodeText& e : table)
-        if (equalNoCase(code, e.code)) return std::string(e.text);
+        if (equalsNoCase(code, e.code)) return std::string(e.text);
     if (elseError && !code.empty()) return "Error = " + std::string(code);
     return std::string(code);
 }

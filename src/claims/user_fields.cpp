@@ -1,31 +1,9 @@
 #include "claims/user_fields.h"
 
-#include <cctype>
-
 #include "base/fileio.h"
+#include "base/text.h"
 
 namespace edi::claims {
-
-namespace {
-
-char upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (upper(text[i]) != upper(prefix[i])) return false;
-    return true;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
 
 std::vector<UserField> CTL39404V(const std::string& file) {
     const std::vector<UserField> none(1);
@@ -39,7 +17,7 @@ std::vector<UserField> CTL39404V(const std::string& file) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
-        std::string_view line = trimmed(text.substr(start, i - start));
+        std::string_view line = trim(text.substr(start, i - start), kBlankTab);
         start = i + 1;
         if (!open) {
             open = line.size() == 8 && startsWithNoCase(line, "[X12UDF]");

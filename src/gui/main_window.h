@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/helpers.h"
+#include "base/list_browse.h"
 #include "base/platform.h"
 
 class QAction;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "base/fileio.h"
-#include "base/helpers.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "x12/element_text.h"
 #include "x12/elements.h"
 #include "x12/envelope.h"
@@ -21,65 +21,13 @@ std::string padLeft(std::string text, std::size_t width) {
     return text;
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool containsNoCase(std::string_view hay, std::string_view needle) {
-    if (needle.empty()) return true;
-    if (needle.size() > hay.size()) return false;
-    for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && lowerAscii(hay[i + k]) == lowerAscii(needle[k])) ++k;
-        if (k == needle.size()) return true;
-    }
-    return false;
-}
-
+// Segment texts and typed searches are compared without the white space around them.
 std::string_view trimSpace(std::string_view t) {
-    std::size_t b = 0, e = t.size();
-    while (b < e && (t[b] == ' ' || t[b] == '\t' || t[b] == '\r' || t[b] == '\n')) ++b;
-    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t' || t[e - 1] == '\r' || t[e - 1] == '\n')) --e;
-    return t.substr(b, e - b);
+    return trim(t, kWhiteSpace);
 }
 
 bool hasNote(const std::vector<std::string>& note) {
     return !note.empty() && note[0].size() >= 2;
-}
-
-std::string htmlEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string rtfEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '{' || c == '}') out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/fileio.h"
 #include "base/meter.h"
+#include "base/text.h"
 #include "x12/elements.h"
 
 namespace edi::x12 {
@@ -22,10 +23,6 @@ void showFileError(Platform& port, const std::string& text) {
 
 bool isLeadingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Reads the first `count` bytes of `file` for the ISA checks, with their error texts. False when the file is not
@@ -274,13 +271,13 @@ const std::vector<std::string>& CTL39400AC() {
 bool CTL39400AK(Platform& port, const std::string& file) {
     std::string head;
     if (!readHead(port, file, 3, head) || head.size() < 3) return false;
-    return upper(head[0]) == 'I' && upper(head[1]) == 'S' && upper(head[2]) == 'A';
+    return upperAscii(head[0]) == 'I' && upperAscii(head[1]) == 'S' && upperAscii(head[2]) == 'A';
 }
 
 bool CTL39400AO(Platform& port, const std::string& file) {
     std::string head;
     if (!readHead(port, file, 4, head) || head.size() < 4) return false;
-    return upper(head[0]) == 'I' && upper(head[1]) == 'S' && upper(head[2]) == 'A' && head[3] == ' ';
+    return upperAscii(head[0]) == 'I' && upperAscii(head[1]) == 'S' && upperAscii(head[2]) == 'A' && head[3] == ' ';
 }
 
 std::uint64_t CTL39400AJ(Platform& port, const std::string& file) {
@@ -296,7 +293,7 @@ std::uint64_t CTL39400AJ(Platform& port, const std::string& file) {
             auto& s = *static_cast<Search*>(ctx);
             if (s.found != UINT64_MAX) return;
             for (std::size_t i = 0; i < size; ++i) {
-                char c = upper(data[i]);
+                char c = upperAscii(data[i]);
                 if (c == 'A' && s.last[1] == 'S' && s.last[0] == 'I' && s.seen + i >= 2) {
                     s.found = s.seen + i - 2;
                     return;

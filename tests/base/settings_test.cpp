@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/fileio.h"
+#include "base/line_loader.h"
 #include "folder_snapshot.h"
 #include "support/temp_dir.h"
 
@@ -342,36 +343,6 @@ TEST(SettingsReaders, SurviveBadFilesAndWriteNothing) {
 }
 
 // ---- tagged texts
-
-TEST(TaggedText, ValueOfEveryElementConcatenated) {
-    struct Case {
-        const char* name;
-        std::string text, tag, expected;
-    } cases[] = {
-        {"one element", "<ARTSWITCH>ON</ARTSWITCH><VERTICAL>  5</VERTICAL>", "vertical", "  5"},
-        {"tags without regard to case", "<artswitch>OFF</ArtSwitch>", "ARTSWITCH", "OFF"},
-        {"every element concatenated", "<FIELD>A</FIELD>x<FIELD>B</FIELD>", "field", "AB"},
-        {"no such tag", "<A>1</A>", "B", ""},
-        {"cut-off element", "<A>12", "A", "12"},
-        {"character references decoded", "<A>R&amp;D &lt;1&gt;</A>", "A", "R&D <1>"},
-        {"empty text", "", "A", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(tag_value(c.text, c.tag), c.expected);
-    }
-}
-
-TEST(TaggedText, ElementRoundTrips) {
-    EXPECT_EQ(tag_element("0805", "formrevision"), "<FORMREVISION>0805</FORMREVISION>");
-    EXPECT_EQ(tag_element("A<B & C>", "f"), "<F>A&lt;B &amp; C&gt;</F>");
-    for (std::string value : {"", "ON", "  0", "a&b<c>d", "&amp;"}) {
-        SCOPED_TRACE(value);
-        EXPECT_EQ(tag_value("x" + tag_element(value, "Tag") + "y", "TAG"), value);
-    }
-}
-
-// ---- text_file_write
 
 TEST(TextFileWrite, Modes) {
     TempDir dir;

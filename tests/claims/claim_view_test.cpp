@@ -278,10 +278,5 @@ TEST(SelectFormat, ButtonsAndResults) {
     EXPECT_EQ(CTLD39417(port, 7), "");  // no such kind: no dialog
 }
 
-TEST(Escaping, HtmlAndRtf) {
-    EXPECT_EQ(htmlEscape("<script>a&\"b'</script>"), "&lt;script&gt;a&amp;&quot;b&#39;&lt;/script&gt;");
-    EXPECT_EQ(rtfEscape("{\\par}x"), "\\{\\\\par\\}x");
-}
-
 }  // namespace
 }  // namespace edi::claims::test

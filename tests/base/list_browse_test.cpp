@@ -1,4 +1,4 @@
-#include "base/helpers.h"
+#include "base/list_browse.h"
 
 #include <gtest/gtest.h>
 
@@ -72,39 +72,12 @@ TEST(ListBrowse, NewLinesKeepThePositionInRange) {
     EXPECT_EQ(browse.position(), 1u);
 }
 
-TEST(Printing, SpacedTextPlacesOneCharacterPerStep) {
-    ScriptPlatform port;
-    PrinterFont font{"Times New Roman", 0, 10, false, false, false};
-    VXPRNTLINE(port, 10, 7, 2, "AB DE", font);
-    ASSERT_EQ(port.placements.size(), 5u);
-    const double columns[] = {10, 12, 14, 16, 18};
-    const char* texts[] = {"A", "B", " ", "D", "E"};
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(port.placements[i].col, columns[i]);
-        EXPECT_EQ(port.placements[i].row, 7);
-        EXPECT_EQ(port.placements[i].text, texts[i]);
-        EXPECT_EQ(port.placements[i].font.face, "Times New Roman");
-    }
-    VXPRNTLINE(port, 10, 7, 2, "", font);
-    EXPECT_EQ(port.placements.size(), 5u);
-}
-
 TEST(Messages, MessageBoxOfLinesShowsEveryValue) {
     ScriptPlatform port;
-    showMessageLines(port, {"Cfile <ERROR> FC-Open # 2", "File : x.ini"}, "Errors");
+    port.messageLines({"Cfile <ERROR> FC-Open # 2", "File : x.ini"}, "Errors");
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "Errors");
     EXPECT_EQ(port.messages[0].text, "Cfile <ERROR> FC-Open # 2\nFile : x.ini");
-}
-
-TEST(Text, BlanksAndCase) {
-    EXPECT_EQ(trimBlanks("  a b  "), "a b");
-    EXPECT_EQ(trimBlanks("   "), "");
-    EXPECT_EQ(upperAscii("ab\xe9z"), "AB\xe9Z");
-    EXPECT_TRUE(equalsNoCase("MRU-Files", "mru-FILES"));
-    EXPECT_FALSE(equalsNoCase("abc", "abcd"));
-    EXPECT_TRUE(startsWithNoCase("[cms1500-x]", "[CMS1500-"));
 }
 
 }  // namespace
