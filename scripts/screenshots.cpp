@@ -138,9 +138,7 @@ int main(int argc, char* argv[]) {
         dialog.show();
         for (int v = 0; v < 3; ++v) {
             save(&dialog, kind + QStringLiteral("-view%1").arg(v));
-            const auto buttons = view.buttons();
-            for (std::size_t b = 0; b < buttons.size(); ++b)
-                if (buttons[b] == "Change View") view.press(b, port);
+            view.press(edi::claims::ClaimViewScreen::ChangeView, port);
             dialog.refresh();
         }
     }

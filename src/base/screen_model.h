@@ -17,6 +17,17 @@ enum class ScreenAction {
     Close,    // the screen closes
 };
 
+// One button of a screen: the identifier the model acts on (a value of the screen's own button enum) and the caption
+// shown. Buttons are bound by identifier, never by their position in the row.
+struct ScreenButton {
+    int id;
+    std::string caption;
+    bool operator==(const ScreenButton&) const = default;
+};
+
+// The identifier of no button (a close box that closes without an action).
+inline constexpr int kNoButton = -1;
+
 class ScreenModel {
   public:
     virtual ~ScreenModel() = default;
@@ -40,14 +51,14 @@ class ScreenModel {
     // Moves the current line (the dialog calls this when the user moves the highlight).
     virtual void setCurrent(std::size_t i) = 0;
 
-    // The button captions, left to right.
-    virtual std::vector<std::string> buttons() const = 0;
-    // Presses button `index` (0-based).
-    virtual ScreenAction press(std::size_t index, Platform& port) = 0;
+    // The buttons, left to right.
+    virtual std::vector<ScreenButton> buttons() const = 0;
+    // Presses the button with identifier `button`.
+    virtual ScreenAction press(int button, Platform& port) = 0;
     // A double click or Enter on the current line; by default nothing happens.
     virtual ScreenAction activate(Platform&) { return ScreenAction::Stay; }
-    // The button pressed by Escape or the window's close box (usually "Exit"); -1 closes without an action.
-    virtual int cancelButton() const { return -1; }
+    // The button pressed by Escape or the window's close box (usually "Exit"); kNoButton closes without an action.
+    virtual int cancelButton() const { return kNoButton; }
 };
 
 }  // namespace edi

@@ -703,30 +703,27 @@ ClaimViewScreen::ClaimViewScreen(ClaimData& data, std::int64_t item, int mode, b
     lines_ = claimReportLines(data_, item_, view_);
 }
 
-std::vector<std::string> ClaimViewScreen::buttons() const {
-    std::vector<std::string> b = {"Exit", "Print"};
-    if (mode_ > 1 && claimType_ == "PROFESSIONAL") b.push_back("CMS-1500");
+std::vector<ScreenButton> ClaimViewScreen::buttons() const {
+    std::vector<ScreenButton> b = {{Exit, "Exit"}, {Print, "Print"}};
+    if (mode_ > 1 && claimType_ == "PROFESSIONAL") b.push_back({Cms1500, "CMS-1500"});
     if (mode_ > 1 && !merged_) {
-        b.push_back("Create 837");
-        b.push_back("Create 276");
+        b.push_back({Create837, "Create 837"});
+        b.push_back({Create276, "Create 276"});
     }
-    b.push_back("View Data");
-    b.push_back("Change View");
+    b.push_back({ViewData, "View Data"});
+    b.push_back({ChangeView, "Change View"});
     return b;
 }
 
-ScreenAction ClaimViewScreen::press(std::size_t index, Platform& port) {
-    std::vector<std::string> b = buttons();
-    if (index >= b.size()) return ScreenAction::Stay;
-    const std::string& caption = b[index];
-    if (caption == "Exit") return ScreenAction::Close;
-    if (caption == "Change View") {
+ScreenAction ClaimViewScreen::press(int button, Platform& port) {
+    if (button == Exit) return ScreenAction::Close;
+    if (button == ChangeView) {
         view_ = CTL39403E(view_);
         lines_ = claimReportLines(data_, item_, view_);
         current_ = 1;
         return ScreenAction::Refresh;
     }
-    if (caption == "View Data") {
+    if (button == ViewData) {
         // The item's own rows, from its first row up to the next item's.
         if (item_ < 1 || static_cast<std::size_t>(item_) > data_.index().size()) return ScreenAction::Stay;
         const x12::SegmentStore& s = data_.store();

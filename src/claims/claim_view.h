@@ -83,9 +83,10 @@ class ClaimViewScreen : public ScreenModel {
     std::string line(std::size_t i) const override { return CTL39403A(lines_, i); }
     std::size_t current() const override { return lines_.empty() ? 0 : current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    std::vector<std::string> buttons() const override;
-    ScreenAction press(std::size_t index, Platform& port) override;
-    int cancelButton() const override { return 0; }
+    enum Button { Exit, Print, Cms1500, Create837, Create276, ViewData, ChangeView };
+    std::vector<ScreenButton> buttons() const override;
+    ScreenAction press(int button, Platform& port) override;
+    int cancelButton() const override { return Exit; }
 
     int view() const { return view_; }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -235,19 +235,19 @@ std::string ListingScreen::title() const {
     return "View X12 837 Version " + context_.version + " " + listing_.claimType;
 }
 
-ScreenAction ListingScreen::press(std::size_t index, Platform& port) {
-    switch (index) {
-        case 0:
+ScreenAction ListingScreen::press(int button, Platform& port) {
+    switch (button) {
+        case Exit:
             return ScreenAction::Close;
-        case 1:
+        case Select:
             if (listing_.items == 0 || current_ < 1 || current_ > listing_.items) return ScreenAction::Stay;
             CTLD39403(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, context_.merged, context_.file);
             return ScreenAction::Refresh;
-        case 4:
+        case ViewData:
             // A run whose sets were merged keeps the data view quiet.
             x12::CTLD39420(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
             return ScreenAction::Refresh;
-        case 5: {
+        case Search: {
             std::string typed = x12::CTL394SEEK(port, lastSearch_);
             std::string_view t = trimRight(typed, kBlankTab);
             if (t.empty()) return ScreenAction::Stay;
@@ -255,10 +255,11 @@ ScreenAction ListingScreen::press(std::size_t index, Platform& port) {
             current_ = CTL39406AI(port, listing_.lines, current_, t);
             return ScreenAction::Refresh;
         }
-        default:
-            // "Print" and "Load 997/999" belong to the printouts and the acknowledgement reconciliation.
+        case Print:    // the listing printout belongs to the printouts
+        case LoadAck:  // the acknowledgement reconciliation
             return ScreenAction::Stay;
     }
+    return ScreenAction::Stay;
 }
 
 std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<ListingColumn>& columns,

@@ -85,12 +85,14 @@ class ListingScreen : public ScreenModel {
     std::string line(std::size_t i) const override { return CTL39406V(listing_.lines, i); }
     std::size_t current() const override { return listing_.lines.empty() ? 0 : current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    std::vector<std::string> buttons() const override {
-        return {"Exit", "Select", "Print", "Load 997/999", "View Data", "Search"};
+    enum Button { Exit, Select, Print, LoadAck, ViewData, Search };
+    std::vector<ScreenButton> buttons() const override {
+        return {{Exit, "Exit"},          {Select, "Select"}, {Print, "Print"}, {LoadAck, "Load 997/999"},
+                {ViewData, "View Data"}, {Search, "Search"}};
     }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    ScreenAction activate(Platform& port) override { return press(1, port); }
-    int cancelButton() const override { return 0; }
+    ScreenAction press(int button, Platform& port) override;
+    ScreenAction activate(Platform& port) override { return press(Select, port); }
+    int cancelButton() const override { return Exit; }
 
     const Listing& listing() const { return listing_; }
 

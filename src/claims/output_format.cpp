@@ -2,32 +2,35 @@
 
 namespace edi::claims {
 
-std::vector<std::string> FormatScreen::buttons() const {
+std::vector<ScreenButton> FormatScreen::buttons() const {
     switch (kind_) {
         case 1:
-            return {"Text", "HTML", "RTF", "PDF", "Cancel"};
+            return {{FormatA, "Text"}, {FormatB, "HTML"}, {FormatC, "RTF"}, {FormatD, "PDF"}, {Cancel, "Cancel"}};
         case 2:
-            return {"CSV", "XML", "Cancel"};
+            return {{FormatA, "CSV"}, {FormatB, "XML"}, {Cancel, "Cancel"}};
         case 3:
-            return {"Print", "Form Control", "Cancel"};
+            return {{FormatA, "Print"}, {FormControl, "Form Control"}, {Cancel, "Cancel"}};
         default:
-            return {"Cancel"};
+            return {{Cancel, "Cancel"}};
     }
 }
 
-ScreenAction FormatScreen::press(std::size_t index, Platform&) {
-    std::vector<std::string> b = buttons();
-    if (index >= b.size() || b[index] == "Cancel") {
-        result_.clear();
-        return ScreenAction::Close;
+ScreenAction FormatScreen::press(int button, Platform&) {
+    switch (button) {
+        case FormatA:
+        case FormatB:
+        case FormatC:
+        case FormatD:
+            result_ = std::string(1, static_cast<char>('A' + (button - FormatA)));
+            return ScreenAction::Close;
+        case FormControl:
+            // The form control dialog is opened by the form printing over this dialog, which stays open.
+            ++formControl_;
+            return ScreenAction::Stay;
+        default:
+            result_.clear();
+            return ScreenAction::Close;
     }
-    if (kind_ == 3 && index == 1) {
-        // The form control dialog is opened by the form printing over this dialog, which stays open.
-        ++formControl_;
-        return ScreenAction::Stay;
-    }
-    result_ = std::string(1, static_cast<char>('A' + index));
-    return ScreenAction::Close;
 }
 
 std::string CTLD39417(Platform& port, int kind, const std::string& formName) {

@@ -20,9 +20,11 @@ class FormatScreen : public ScreenModel {
     std::string line(std::size_t) const override { return {}; }
     std::size_t current() const override { return 0; }
     void setCurrent(std::size_t) override {}
-    std::vector<std::string> buttons() const override;
-    ScreenAction press(std::size_t index, Platform& port) override;
-    int cancelButton() const override { return static_cast<int>(buttons().size()) - 1; }
+    // The format buttons give the letters "A" to "D"; "Form Control" keeps the dialog open.
+    enum Button { FormatA, FormatB, FormatC, FormatD, FormControl, Cancel };
+    std::vector<ScreenButton> buttons() const override;
+    ScreenAction press(int button, Platform& port) override;
+    int cancelButton() const override { return Cancel; }
 
     // Dialog size in dialog units: 260 by 180 for kind 1, 180 by 180 otherwise.
     int width() const { return kind_ == 1 ? 260 : 180; }

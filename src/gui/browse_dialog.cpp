@@ -93,22 +93,23 @@ void BrowseDialog::refresh() {
 }
 
 void BrowseDialog::rebuildButtons() {
-    std::vector<std::string> captions = screen_.buttons();
-    if (captions == captions_ && !buttons_.empty()) return;
+    std::vector<ScreenButton> buttons = screen_.buttons();
+    if (buttons == shownButtons_ && !buttons_.empty()) return;
     while (QLayoutItem* item = buttonRow_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     buttons_.clear();
-    captions_ = std::move(captions);
+    shownButtons_ = std::move(buttons);
     buttonRow_->addStretch();
-    for (std::size_t i = 0; i < captions_.size(); ++i) {
-        auto* button = new QPushButton(fromCp1252(captions_[i]), this);
+    for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
+        auto* button = new QPushButton(fromCp1252(shownButtons_[i].caption), this);
         button->setObjectName(QStringLiteral("browseButton%1").arg(i));
         // Enter belongs to the browse (it activates the line), never to a default button.
         button->setAutoDefault(false);
         button->setDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
+        const int id = shownButtons_[i].id;
+        connect(button, &QPushButton::clicked, this, [this, id] { press(id); });
         buttonRow_->addWidget(button);
         buttons_.push_back(button);
     }
@@ -158,8 +159,8 @@ void BrowseDialog::onCurrentChanged(const QModelIndex& current) {
     screen_.setCurrent(static_cast<std::size_t>(current.row()) + 1);
 }
 
-void BrowseDialog::press(std::size_t index) {
-    apply(screen_.press(index, port_));
+void BrowseDialog::press(int button) {
+    apply(screen_.press(button, port_));
 }
 
 void BrowseDialog::activateCurrent() {
@@ -183,13 +184,15 @@ void BrowseDialog::apply(ScreenAction action) {
 }
 
 void BrowseDialog::reject() {
-    int cancel = screen_.cancelButton();
-    if (cancel < 0 || static_cast<std::size_t>(cancel) >= captions_.size()) {
+    const int cancel = screen_.cancelButton();
+    const bool shown = std::any_of(shownButtons_.begin(), shownButtons_.end(),
+                                   [cancel](const ScreenButton& b) { return b.id == cancel; });
+    if (cancel == kNoButton || !shown) {
         QDialog::reject();
         return;
     }
     // The screen decides: its cancel action may also keep the screen open.
-    press(static_cast<std::size_t>(cancel));
+    press(cancel);
 }
 
 bool BrowseDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -38,7 +38,7 @@ class BrowseDialog : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void press(std::size_t index);
+    void press(int button);
     void activateCurrent();
     void apply(ScreenAction action);
     void showCurrent();
@@ -55,7 +55,7 @@ class BrowseDialog : public QDialog {
     QLabel* footer_;
     QHBoxLayout* buttonRow_;
     std::vector<QPushButton*> buttons_;
-    std::vector<std::string> captions_;
+    std::vector<ScreenButton> shownButtons_;
     int columnWidth_ = 0;
     bool syncing_ = false;
 };

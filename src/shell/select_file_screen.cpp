@@ -6,15 +6,15 @@ SelectFileScreen::SelectFileScreen(Platform& port, std::string_view productCode,
                                    std::string folder)
     : model_(port, productCode, std::move(currentFile), std::move(folder)) {}
 
-ScreenAction SelectFileScreen::press(std::size_t index, Platform&) {
-    switch (index) {
-        case 0:
+ScreenAction SelectFileScreen::press(int button, Platform&) {
+    switch (button) {
+        case Select:
             model_.selectCurrent();
             break;
-        case 1:
+        case LocateNewFile:
             model_.locateNewFile();
             break;
-        case 2:
+        case Cancel:
             model_.cancel();
             break;
         default:

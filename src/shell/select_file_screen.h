@@ -20,10 +20,13 @@ class SelectFileScreen : public ScreenModel {
     std::string line(std::size_t i) const override { return X12DISPMRU(model_.browse().lines(), i); }
     std::size_t current() const override { return model_.browse().position(); }
     void setCurrent(std::size_t i) override { model_.browse().goTo(i); }
-    std::vector<std::string> buttons() const override { return {"Select", "Locate New File", "Cancel"}; }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    ScreenAction activate(Platform& port) override { return press(0, port); }
-    int cancelButton() const override { return 2; }
+    enum Button { Select, LocateNewFile, Cancel };
+    std::vector<ScreenButton> buttons() const override {
+        return {{Select, "Select"}, {LocateNewFile, "Locate New File"}, {Cancel, "Cancel"}};
+    }
+    ScreenAction press(int button, Platform& port) override;
+    ScreenAction activate(Platform& port) override { return press(Select, port); }
+    int cancelButton() const override { return Cancel; }
 
     // The chosen path: the current file when the user cancelled.
     const std::string& result() const { return model_.result(); }

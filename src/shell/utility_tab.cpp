@@ -165,19 +165,19 @@ void UtilityTab::options(Platform& port) {
 
 OptionsScreen::OptionsScreen(std::string type, std::string claimType) : type_(std::move(type)) {
     if (type_ == "835") {
-        buttons_ = {"Export", "Format", "EOB"};
+        buttons_ = {{Export, "Export"}, {Format, "Format"}, {Eob, "EOB"}};
     } else if (type_ == "837") {
-        buttons_ = {"Export", "Format"};
-        if (claimType == "INSTITUTIONAL") buttons_.push_back("CMS-1450");
-        if (claimType == "PROFESSIONAL") buttons_.push_back("CMS-1500");
-        if (claimType == "DENTAL") buttons_.push_back("ADA Form");
+        buttons_ = {{Export, "Export"}, {Format, "Format"}};
+        if (claimType == "INSTITUTIONAL") buttons_.push_back({Cms1450, "CMS-1450"});
+        if (claimType == "PROFESSIONAL") buttons_.push_back({Cms1500, "CMS-1500"});
+        if (claimType == "DENTAL") buttons_.push_back({AdaForm, "ADA Form"});
     }
-    buttons_.push_back("Exit");
+    buttons_.push_back({Exit, "Exit"});
 }
 
-ScreenAction OptionsScreen::press(std::size_t index, Platform&) {
+ScreenAction OptionsScreen::press(int button, Platform&) {
     // Export, formatting, claim forms and the EOB printout come with their own subsystems.
-    return index + 1 == buttons_.size() ? ScreenAction::Close : ScreenAction::Stay;
+    return button == Exit ? ScreenAction::Close : ScreenAction::Stay;
 }
 
 }  // namespace edi::shell

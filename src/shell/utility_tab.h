@@ -95,13 +95,14 @@ class OptionsScreen : public ScreenModel {
     std::string line(std::size_t) const override { return {}; }
     std::size_t current() const override { return 0; }
     void setCurrent(std::size_t) override {}
-    std::vector<std::string> buttons() const override { return buttons_; }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    int cancelButton() const override { return static_cast<int>(buttons_.size()) - 1; }
+    enum Button { Export, Format, Eob, Cms1450, Cms1500, AdaForm, Exit };
+    std::vector<ScreenButton> buttons() const override { return buttons_; }
+    ScreenAction press(int button, Platform& port) override;
+    int cancelButton() const override { return Exit; }
 
   private:
     std::string type_;
-    std::vector<std::string> buttons_;
+    std::vector<ScreenButton> buttons_;
 };
 
 }  // namespace edi::shell

@@ -123,34 +123,35 @@ std::size_t CTL394GOTO(Platform& port, std::size_t current) {
 DataView::DataView(const SegmentStore& store, Delims delims, std::string file)
     : store_(store), delims_(delims), file_(std::move(file)), current_(store.size() ? 1 : 0) {}
 
-ScreenAction DataView::press(std::size_t index, Platform& port) {
-    switch (index) {
-        case 0:  // Change View
+ScreenAction DataView::press(int button, Platform& port) {
+    switch (button) {
+        case ChangeView:
             mode_ = mode_ % 5 + 1;
             changed_ = true;
             return ScreenAction::Refresh;
-        case 1: {  // Go To: line numbers count from the first ST, two rows below the ISA and GS
+        case GoTo: {  // line numbers count from the first ST, two rows below the ISA and GS
             std::size_t number = CTL394GOTO(port, current_ > 2 ? current_ - 2 : current_);
             if (number == 0) return ScreenAction::Stay;
             current_ = CTL39420C(store_, current_, number + 2);
             return ScreenAction::Refresh;
         }
-        case 2: {  // Search
+        case Search: {
             std::string text = CTL394SEEK(port, lastSearch_);
             if (trimSpace(text).empty()) return ScreenAction::Stay;
             lastSearch_ = text;
             current_ = CTL39420A(port, store_, text, current_);
             return ScreenAction::Refresh;
         }
-        case 3:  // Select
+        case Select:
             if (current_ >= 1 && current_ <= store_.size())
                 CTLD39401(port, store_.segId(current_), store_.segText(current_), delims_);
             return ScreenAction::Stay;
-        case 4:  // Print: the segment printout comes with the printing subsystem
+        case Print:  // the segment printout comes with the printing subsystem
             return ScreenAction::Stay;
-        default:
+        case Exit:
             return ScreenAction::Close;
     }
+    return ScreenAction::Stay;
 }
 
 std::string CTLD39420(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
@@ -196,8 +197,8 @@ std::string SegmentScreen::line(std::size_t i) const {
     return CTL39401A(static_cast<int>(i), element(segText_, i, delims_.elem), delims_.sub);
 }
 
-ScreenAction SegmentScreen::press(std::size_t index, Platform& port) {
-    if (index == 0) return ScreenAction::Close;
+ScreenAction SegmentScreen::press(int button, Platform& port) {
+    if (button == Exit) return ScreenAction::Close;
     if (current_ >= 1 && current_ <= elements_) {
         ElementScreen screen(current_, segId_, std::string(element(segText_, current_, delims_.elem)));
         port.runScreen(screen);
@@ -214,21 +215,22 @@ ChoiceScreen::ChoiceScreen(const SegmentStore& store, Delims delims, std::string
                            const char* anchor, SegmentStore (*cut)(const SegmentStore&, std::size_t))
     : store_(store), delims_(delims), file_(std::move(file)), lines_(std::move(lines)), anchor_(anchor), cut_(cut) {}
 
-ScreenAction ChoiceScreen::press(std::size_t index, Platform& port) {
-    switch (index) {
-        case 0:
+ScreenAction ChoiceScreen::press(int button, Platform& port) {
+    switch (button) {
+        case Exit:
             return ScreenAction::Close;
-        case 1:
+        case SelectOne:
             // The "Error" line of a store without interchanges or sets selects nothing.
             if (CTL39400AA(store_, anchor_) == 0 || current_ < 1 || current_ > lines_.size()) return ScreenAction::Stay;
             chosen_ = cut_(store_, current_);
             return ScreenAction::Close;
-        case 2:
+        case ViewData:
             CTLD39420(port, file_, store_, delims_, 2);
             return ScreenAction::Stay;
-        default:  // Listing: the field-selection listing comes with the export subsystem
+        case Listing:  // the field-selection listing comes with the export subsystem
             return ScreenAction::Stay;
     }
+    return ScreenAction::Stay;
 }
 
 InterchangeChoiceScreen::InterchangeChoiceScreen(const SegmentStore& store, Delims delims, std::string file)

@@ -49,12 +49,14 @@ class DataView : public ScreenModel {
     std::string line(std::size_t i) const override { return dataViewLine(store_, i, mode_); }
     std::size_t current() const override { return current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    std::vector<std::string> buttons() const override {
-        return {"Change View", "Go To", "Search", "Select", "Print", "Exit"};
+    enum Button { ChangeView, GoTo, Search, Select, Print, Exit };
+    std::vector<ScreenButton> buttons() const override {
+        return {{ChangeView, "Change View"}, {GoTo, "Go To"},  {Search, "Search"},
+                {Select, "Select"},          {Print, "Print"}, {Exit, "Exit"}};
     }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    ScreenAction activate(Platform& port) override { return press(3, port); }
-    int cancelButton() const override { return 5; }
+    ScreenAction press(int button, Platform& port) override;
+    ScreenAction activate(Platform& port) override { return press(Select, port); }
+    int cancelButton() const override { return Exit; }
 
     int mode() const { return mode_; }
 
@@ -84,10 +86,11 @@ class SegmentScreen : public ScreenModel {
     std::string line(std::size_t i) const override;
     std::size_t current() const override { return current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    std::vector<std::string> buttons() const override { return {"Exit", "Select"}; }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    ScreenAction activate(Platform& port) override { return press(1, port); }
-    int cancelButton() const override { return 0; }
+    enum Button { Exit, Select };
+    std::vector<ScreenButton> buttons() const override { return {{Exit, "Exit"}, {Select, "Select"}}; }
+    ScreenAction press(int button, Platform& port) override;
+    ScreenAction activate(Platform& port) override { return press(Select, port); }
+    int cancelButton() const override { return Exit; }
 
   private:
     std::string segId_, segText_;
@@ -107,9 +110,10 @@ class ElementScreen : public ScreenModel {
     std::string line(std::size_t) const override { return value_; }
     std::size_t current() const override { return 1; }
     void setCurrent(std::size_t) override {}
-    std::vector<std::string> buttons() const override { return {"Exit"}; }
-    ScreenAction press(std::size_t, Platform&) override { return ScreenAction::Close; }
-    int cancelButton() const override { return 0; }
+    enum Button { Exit };
+    std::vector<ScreenButton> buttons() const override { return {{Exit, "Exit"}}; }
+    ScreenAction press(int, Platform&) override { return ScreenAction::Close; }
+    int cancelButton() const override { return Exit; }
 
   private:
     std::size_t number_;
@@ -124,9 +128,11 @@ class ChoiceScreen : public ScreenModel {
     std::string line(std::size_t i) const override { return lines_[i - 1]; }
     std::size_t current() const override { return current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    ScreenAction press(std::size_t index, Platform& port) override;
-    ScreenAction activate(Platform& port) override { return press(1, port); }
-    int cancelButton() const override { return 0; }
+    // The buttons of both choices: the select button is "Select Batch" or "Select Set".
+    enum Button { Exit, SelectOne, ViewData, Listing };
+    ScreenAction press(int button, Platform& port) override;
+    ScreenAction activate(Platform& port) override { return press(SelectOne, port); }
+    int cancelButton() const override { return Exit; }
     // The chosen interchange or set, once the select button was pressed.
     std::optional<SegmentStore>& chosen() { return chosen_; }
 
@@ -152,7 +158,9 @@ class InterchangeChoiceScreen : public ChoiceScreen {
     explicit InterchangeChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
     std::string title() const override { return "Select Interchange Control Batch (ISA)"; }
     std::string heading() const override { return "Batches"; }
-    std::vector<std::string> buttons() const override { return {"Exit", "Select Batch", "View Data", "Listing"}; }
+    std::vector<ScreenButton> buttons() const override {
+        return {{Exit, "Exit"}, {SelectOne, "Select Batch"}, {ViewData, "View Data"}, {Listing, "Listing"}};
+    }
 };
 
 // The transaction set choice (CTLD39424): "Select Set" cuts the highlighted set.
@@ -161,7 +169,9 @@ class SetChoiceScreen : public ChoiceScreen {
     explicit SetChoiceScreen(const SegmentStore& store, Delims delims = {}, std::string file = {});
     std::string title() const override { return "Select Transaction Set (ST)"; }
     std::string heading() const override { return "Batch Sets"; }
-    std::vector<std::string> buttons() const override { return {"Exit", "Select Set", "View Data"}; }
+    std::vector<ScreenButton> buttons() const override {
+        return {{Exit, "Exit"}, {SelectOne, "Select Set"}, {ViewData, "View Data"}};
+    }
 };
 
 // CTLD39401: runs the segment screen of a segment.

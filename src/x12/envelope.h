@@ -49,9 +49,6 @@ std::string CTL39400AI(std::string_view text);
 
 // The interchange choice (CTLD39405) as a screen model: its lines and the store of a chosen line.
 struct InterchangeChoice {
-    static constexpr const char* kTitle = "Select Interchange Control Batch (ISA)";
-    static constexpr const char* kHeading = "Batches";
-    static constexpr const char* kButtons[] = {"Exit", "Select Batch", "View Data", "Listing"};
     // One line per ISA: ST01, ST03 of the first set after it and ISA13; {"Error"} when there is no ISA.
     static std::vector<std::string> lines(const SegmentStore& store);
     // "Select Batch" on line `k` (1-based): the cut interchange.
@@ -60,9 +57,6 @@ struct InterchangeChoice {
 
 // The transaction set choice (CTLD39424) as a screen model.
 struct SetChoice {
-    static constexpr const char* kTitle = "Select Transaction Set (ST)";
-    static constexpr const char* kHeading = "Batch Sets";
-    static constexpr const char* kButtons[] = {"Exit", "Select Set", "View Data"};
     // One line per ST: ST01, ST03 and the submitter name; {"Error"} when there is no ST.
     static std::vector<std::string> lines(const SegmentStore& store);
     // "Select Set" on line `k` (1-based): the cut set.

@@ -202,7 +202,7 @@ TEST(ClaimView, DialogButtonsAndChangeView) {
         SCOPED_TRACE(c.name);
         Loaded l = load(c.segments);
         ClaimViewScreen screen(*l.data, 1, c.mode, c.merged);
-        EXPECT_EQ(screen.buttons(), c.buttons);
+        EXPECT_EQ(edi::test::captions(screen), c.buttons);
     }
 
     Loaded l = load(professional837());

@@ -172,7 +172,7 @@ TEST(ClaimListing, DialogTitleSummarySelectAndSearch) {
         EXPECT_EQ(listing.title(), "View X12 837 Version 5010 PROFESSIONAL");
         EXPECT_EQ(listing.heading(), "Claim");
         EXPECT_EQ(listing.footer(), "3 claims with a total of $275.50");
-        EXPECT_EQ(listing.buttons(),
+        EXPECT_EQ(edi::test::captions(listing),
                   (std::vector<std::string>{"Exit", "Select", "Print", "Load 997/999", "View Data", "Search"}));
         EXPECT_EQ(listing.line(2), "2     P ROE RICHARD                   125.00    CLAIM-C");
         p.answerText("roe");

@@ -33,16 +33,19 @@ class MillionScreen : public ScreenModel {
     }
     std::size_t current() const override { return current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
-    std::vector<std::string> buttons() const override { return {"Change View", "Go To", "Exit"}; }
-    ScreenAction press(std::size_t index, Platform&) override {
-        pressed.push_back(index);
-        if (index == 0) {
+    enum Button { ChangeView = 10, GoTo = 20, Exit = 30 };
+    std::vector<ScreenButton> buttons() const override {
+        return {{ChangeView, "Change View"}, {GoTo, "Go To"}, {Exit, "Exit"}};
+    }
+    ScreenAction press(int button, Platform&) override {
+        pressed.push_back(button);
+        if (button == ChangeView) {
             heading_ = "Data Segment +2";
             count_ = 20;
             current_ = 7;
             return ScreenAction::Refresh;
         }
-        if (index == 1) return ScreenAction::Stay;
+        if (button == GoTo) return ScreenAction::Stay;
         return closeOnExit ? ScreenAction::Close : ScreenAction::Stay;
     }
     ScreenAction activate(Platform&) override {
@@ -52,9 +55,10 @@ class MillionScreen : public ScreenModel {
     int cancelButton() const override { return cancel; }
 
     mutable std::size_t asked = 0;
-    std::vector<std::size_t> pressed, activated;
+    std::vector<int> pressed;
+    std::vector<std::size_t> activated;
     bool closeOnExit = true;
-    int cancel = 2;
+    int cancel = Exit;
     std::size_t longLine = 0;
 
   private:
@@ -142,7 +146,7 @@ class BrowseDialogTest : public QObject {
         QCOMPARE(viewRow(dialog), std::size_t{7});
         QVERIFY(currentIsVisible(dialog));
         QTest::mouseClick(dialog.buttons()[1], Qt::LeftButton);
-        QCOMPARE(screen.pressed, (std::vector<std::size_t>{0, 1}));
+        QCOMPARE(screen.pressed, (std::vector<int>{MillionScreen::ChangeView, MillionScreen::GoTo}));
         QVERIFY(dialog.isVisible());
     }
 
@@ -152,14 +156,15 @@ class BrowseDialogTest : public QObject {
             int cancel;
             bool closeOnExit;
             bool byCloseBox;
-            std::vector<std::size_t> pressed;
+            std::vector<int> pressed;
             bool stillOpen;
         };
         const Case cases[] = {
-            {"escape presses Exit", 2, true, false, {2}, false},
-            {"close box presses Exit", 2, true, true, {2}, false},
-            {"the screen may refuse", 2, false, false, {2}, true},
-            {"no cancel button closes", -1, true, false, {}, false},
+            {"escape presses Exit", MillionScreen::Exit, true, false, {MillionScreen::Exit}, false},
+            {"close box presses Exit", MillionScreen::Exit, true, true, {MillionScreen::Exit}, false},
+            {"the screen may refuse", MillionScreen::Exit, false, false, {MillionScreen::Exit}, true},
+            {"no cancel button closes", kNoButton, true, false, {}, false},
+            {"a cancel button not on screen closes", 99, true, false, {}, false},
         };
         for (const Case& c : cases) {
             MillionScreen screen;

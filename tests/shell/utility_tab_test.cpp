@@ -72,15 +72,15 @@ TEST(UtilityTab, ItemTreeSearchAndOptions) {
 
     port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
         EXPECT_EQ(s.title(), "Additional 835 Options");
-        EXPECT_EQ(s.buttons(), (std::vector<std::string>{"Export", "Format", "EOB", "Exit"}));
+        EXPECT_EQ(edi::test::captions(s), (std::vector<std::string>{"Export", "Format", "EOB", "Exit"}));
         EXPECT_EQ(p.press(s, "Exit"), ScreenAction::Close);
     });
     tab.options(port);
-    EXPECT_EQ(OptionsScreen("837", "PROFESSIONAL").buttons(),
+    EXPECT_EQ(edi::test::captions(OptionsScreen("837", "PROFESSIONAL")),
               (std::vector<std::string>{"Export", "Format", "CMS-1500", "Exit"}));
-    EXPECT_EQ(OptionsScreen("837", "DENTAL").buttons(),
+    EXPECT_EQ(edi::test::captions(OptionsScreen("837", "DENTAL")),
               (std::vector<std::string>{"Export", "Format", "ADA Form", "Exit"}));
-    EXPECT_EQ(OptionsScreen("997", "").buttons(), std::vector<std::string>{"Exit"});
+    EXPECT_EQ(edi::test::captions(OptionsScreen("997", "")), std::vector<std::string>{"Exit"});
 }
 
 TEST(UtilityTab, LoadFileThroughTheRecentList) {

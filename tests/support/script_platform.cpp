@@ -26,15 +26,20 @@ ScriptPlatform& ScriptPlatform::answerText(std::optional<std::string> text) {
     return *this;
 }
 
+std::vector<std::string> captions(const ScreenModel& screen) {
+    std::vector<std::string> out;
+    for (const ScreenButton& button : screen.buttons()) out.push_back(button.caption);
+    return out;
+}
+
 ScriptPlatform& ScriptPlatform::onNextScreen(std::function<void(ScreenModel&, ScriptPlatform&)> handler) {
     screenHandlers_.push_back(std::move(handler));
     return *this;
 }
 
 ScreenAction ScriptPlatform::press(ScreenModel& screen, const std::string& caption) {
-    auto buttons = screen.buttons();
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i] == caption) return screen.press(i, *this);
+    for (const ScreenButton& button : screen.buttons())
+        if (button.caption == caption) return screen.press(button.id, *this);
     ADD_FAILURE() << "screen '" << screen.title() << "' has no button '" << caption << "'";
     return ScreenAction::Stay;
 }
@@ -53,7 +58,7 @@ std::optional<std::string> ScriptPlatform::askText(std::string_view title, std::
 }
 
 void ScriptPlatform::runScreen(ScreenModel& screen) {
-    ShownScreen shown{screen.title(), screen.heading(), screen.caption(), screen.footer(), {}, screen.buttons()};
+    ShownScreen shown{screen.title(), screen.heading(), screen.caption(), screen.footer(), {}, captions(screen)};
     for (std::size_t i = 1; i <= screen.lineCount() && i <= 5000; ++i) shown.lines.push_back(screen.line(i));
     screens.push_back(std::move(shown));
     if (screenHandlers_.empty()) return;

@@ -26,6 +26,9 @@ struct AskedQuestion {
     bool answer;
 };
 
+// The captions of a screen's buttons, left to right.
+std::vector<std::string> captions(const ScreenModel& screen);
+
 // One screen as it looked when it opened.
 struct ShownScreen {
     std::string title, heading, caption, footer;
