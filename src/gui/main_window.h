@@ -1,14 +1,15 @@
 #pragma once
 // The main window: the "Functions" and "Exit" menus with the recent-file list, the toolbar, the four tabs
-// "X12 File Utility", "Tables", "Folders", "Tools" and the message bar. It stays open for the whole run.
+// "X12 File Utility", "Tables", "Folders", "Tools" and the message bar. It stays open for the whole run; its state
+// and flows are the shell's main-window model, which the menus, toolbar and tabs are bound to.
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "base/list_browse.h"
 #include "base/platform.h"
+#include "shell/main_window_model.h"
 
 class QAction;
 class QLabel;
@@ -21,13 +22,11 @@ class QTreeWidgetItem;
 namespace edi::gui {
 
 class UtilityTab;
-
-// Address of the product's documentation page.
-inline constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
+class FoldersTab;
+class ToolsTab;
 
 // The viewer run of a file: port, product code, start folder, file, mode; returns the last screen's output.
-using ViewerRun =
-    std::function<std::string(Platform&, const std::string&, const std::string&, const std::string&, int)>;
+using ViewerRun = shell::ViewerRun;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -36,29 +35,31 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(Platform& port, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The main window's state and flows.
+    shell::MainWindowModel& model() { return model_; }
     // Replaces the viewer run (the X12 viewer by default).
-    void setViewer(ViewerRun viewer) { viewer_ = std::move(viewer); }
+    void setViewer(ViewerRun viewer) { model_.setViewer(std::move(viewer)); }
 
     // VXSELECT: with an empty name the file dialog chooses one; a name opens in the viewer. Returns the name
     // ("" when the dialog was cancelled).
-    std::string VXSELECT(const std::string& file);
+    std::string VXSELECT(const std::string& file) { return model_.VXSELECT(file); }
     // Opens `file` as the recent-file menu does: the viewer, then the file moves to the top of the menu list.
-    void openRecent(const std::string& file);
+    void openRecent(const std::string& file) { model_.openRecent(file); }
     // "ANSI X12 EDI Viewer": the file dialog and the viewer; the chosen file goes to the top of the menu list.
-    void viewFromMenu();
+    void viewFromMenu() { model_.viewFromMenu(); }
     // The toolbar's "View X12 File": the file dialog and the viewer; the file joins the toolbar's recent list.
-    void viewFromToolbar();
+    void viewFromToolbar() { model_.viewFromToolbar(); }
     // VXINFO: the Information dialog.
     void showInformation();
-    // Opens the documentation page in the browser.
-    void openDocumentation();
+    // Opens the documentation.
+    void openDocumentation() { model_.openDocumentation(); }
 
     // The folder the program started in.
-    const std::string& startFolder() const { return startFolder_; }
+    const std::string& startFolder() const { return model_.startFolder(); }
     // The current data folder ("" when none was chosen).
-    const std::string& dataFolder() const { return dataFolder_; }
+    const std::string& dataFolder() const { return model_.dataFolder(); }
     // The files of the claims database's file table (none until the claims tables exist).
-    const std::vector<std::string>& scannedFiles() const { return scannedFiles_; }
+    const std::vector<std::string>& scannedFiles() const { return model_.scannedFiles(); }
     // The X12 File Utility tab.
     UtilityTab* utilityTab() const { return utility_; }
     // The toolbar's "View X12 File" button (its menu is the recent drop-down).
@@ -74,21 +75,9 @@ class MainWindow : public QMainWindow {
     void rebuildRecentMenu();
     void buildToolbar();
     void rebuildViewerDropDown();
-    QWidget* buildTablesTab();
-    QWidget* buildFoldersTab();
-    QWidget* buildToolsTab();
-    void setFolderFromDialog();
-    void chooseDataFolder(const std::string& folder, int origin);
-    void refreshFolders();
-    void refreshMaps();
-    void mapChosen(const std::string& file);
 
     Platform& port_;
-    ViewerRun viewer_;
-    std::string productCode_;
-    std::string startFolder_;
-    std::string dataFolder_;
-    std::vector<std::string> scannedFiles_;
+    shell::MainWindowModel model_;
 
     QMenu* functions_ = nullptr;
     QAction* recentStart_ = nullptr;  // the item the recent files follow
@@ -97,9 +86,8 @@ class MainWindow : public QMainWindow {
     QToolButton* viewButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     UtilityTab* utility_ = nullptr;
-    QLabel* dataFolderLabel_ = nullptr;
-    QTreeWidget* folderTree_ = nullptr;
-    QTreeWidget* mapTree_ = nullptr;
+    FoldersTab* folders_ = nullptr;
+    ToolsTab* tools_ = nullptr;
     QLabel* messageText_ = nullptr;
 };
 

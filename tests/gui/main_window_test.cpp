@@ -299,7 +299,8 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(f.find<QToolButton>("documentationButton"), Qt::LeftButton);
         f.port.programsAvailable(false);
         f.action("documentationAction")->trigger();
-        QCOMPARE(f.port.started, (std::vector<std::string>(2, std::string("browser|") + gui::kDocumentationAddress)));
+        QCOMPARE(f.port.started, (std::vector<std::string>(
+                                     2, std::string("browser|") + shell::MainWindowModel::kDocumentationAddress)));
         QCOMPARE(f.port.messages.size(), std::size_t{1});
     }
 

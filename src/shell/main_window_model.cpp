@@ -1,0 +1,89 @@
+#include "shell/main_window_model.h"
+
+#include "shell/viewer_run.h"
+
+namespace edi::shell {
+
+MainWindowModel::MainWindowModel(Platform& port, std::string startFolder, std::string productCode,
+                                 std::string workFolder)
+    : port_(port),
+      viewer_([](Platform& p, const std::string& code, const std::string& start, const std::string& file, int mode) {
+          return CTLD39400(p, code, start, file, mode);
+      }),
+      productCode_(std::move(productCode)),
+      workFolder_(std::move(workFolder)),
+      startFolder_(std::move(startFolder)) {
+    // The data folder is remembered in the recent-list file. The claims tables do not exist yet, so the
+    // scanned-file list stays empty.
+    dataFolder_ = CTL49700M(productCode_, "", workFolder_);
+}
+
+std::string MainWindowModel::VXSELECT(const std::string& file) {
+    std::string chosen = file;
+    if (chosen.empty()) chosen = port_.openFileDialog("*.*", "Select X12 File", startFolder_).value_or("");
+    if (!chosen.empty()) viewer_(port_, productCode_, startFolder_, chosen, 1);
+    return chosen;
+}
+
+void MainWindowModel::openRecent(const std::string& file) {
+    VXSELECT(file);
+    SAVEMRU(productCode_, file, workFolder_);
+}
+
+void MainWindowModel::viewFromMenu() {
+    SAVEMRU(productCode_, VXSELECT({}), workFolder_);
+}
+
+void MainWindowModel::viewFromToolbar() {
+    std::string file = VXSELECT({});
+    if (!file.empty()) X12VIEWMRUW(productCode_, file, workFolder_);
+}
+
+void MainWindowModel::viewToolbarRecent(int key) {
+    X12RUNMRU(productCode_, key, [this](const std::string& f) { VXSELECT(f); }, workFolder_);
+}
+
+void MainWindowModel::clearRecentFiles() {
+    recentMenuClear(productCode_, workFolder_);
+}
+
+std::vector<std::string> MainWindowModel::recentFiles() const {
+    return recentMenuFiles(productCode_, workFolder_);
+}
+
+std::vector<std::string> MainWindowModel::recentCaptions() const {
+    return recentMenuCaptions(productCode_, workFolder_);
+}
+
+std::vector<RecentItem> MainWindowModel::toolbarRecent() const {
+    return X12VIEWMRUR(productCode_, workFolder_);
+}
+
+void MainWindowModel::setFolderFromDialog() {
+    std::optional<std::string> folder =
+        port_.folderDialog("Source Folder", dataFolder_.empty() ? startFolder_ : dataFolder_);
+    if (folder && !folder->empty()) chooseDataFolder(*folder, 0);
+}
+
+void MainWindowModel::chooseDataFolder(const std::string& folder, int origin) {
+    dataFolder_ = CTL49700K(port_, productCode_, folder, dataFolder_, origin, workFolder_);
+}
+
+TreeNode MainWindowModel::folderTree() const {
+    return CTL49700J(productCode_, workFolder_);
+}
+
+TreeNode MainWindowModel::mapTree() const {
+    return CTL49700N("*.xml", workFolder_);
+}
+
+void MainWindowModel::mapChosen(const std::string& file) {
+    if (!file.empty()) CTL49700O(port_, file);
+}
+
+void MainWindowModel::openDocumentation() {
+    std::string address = kDocumentationAddress;
+    if (!port_.startBrowser(address)) port_.messageBox("No web browser could be started for " + address, "Documentation");
+}
+
+}  // namespace edi::shell

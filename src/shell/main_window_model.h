@@ -1,0 +1,85 @@
+#pragma once
+// The main window as a core model: its start-up state and the flows behind its menus, toolbar and tabs ("View X12
+// File" and the recent lists, the data folder of the Folders tab, the field maps of the Tools tab, the
+// documentation). The desktop program binds widgets to it; tests drive it through the scripted port.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/list_browse.h"
+#include "base/platform.h"
+#include "base/recent_lists.h"
+
+namespace edi::shell {
+
+// The viewer run of a file: port, product code, start folder, file, mode; returns the last screen's output.
+using ViewerRun = std::function<std::string(Platform&, const std::string& productCode, const std::string& startFolder,
+                                            const std::string& file, int mode)>;
+
+class MainWindowModel {
+public:
+    // The main window started in `startFolder` (the working directory); every action reaches the user through
+    // `port`. `workFolder` holds the recent-list file and the field maps ("" = the working directory).
+    MainWindowModel(Platform& port, std::string startFolder, std::string productCode = std::string(kProductCode),
+                    std::string workFolder = {});
+
+    // Replaces the viewer run (the X12 viewer by default).
+    void setViewer(ViewerRun viewer) { viewer_ = std::move(viewer); }
+
+    // VXSELECT: with an empty name the file dialog chooses one; a name opens in the viewer. Returns the name
+    // ("" when the dialog was cancelled).
+    std::string VXSELECT(const std::string& file);
+    // Opens `file` as the recent-file menu does: the viewer, then the file moves to the top of the menu list.
+    void openRecent(const std::string& file);
+    // "ANSI X12 EDI Viewer": the file dialog and the viewer; the chosen file goes to the top of the menu list.
+    void viewFromMenu();
+    // The toolbar's "View X12 File": the file dialog and the viewer; the file joins the toolbar's recent list.
+    void viewFromToolbar();
+    // An entry of the toolbar's drop-down: the file of recent-list key `key` opens in the viewer.
+    void viewToolbarRecent(int key);
+    // "Clear File List": empties the menu's recent-file list.
+    void clearRecentFiles();
+    // The menu's recent files and their captions ("&N path"), read from the recent-list file now.
+    std::vector<std::string> recentFiles() const;
+    std::vector<std::string> recentCaptions() const;
+    // The toolbar drop-down's entries, read from the recent-list file now.
+    std::vector<RecentItem> toolbarRecent() const;
+
+    // "Set Folder": the folder dialog, then the data-folder question. The folder tree changes either way.
+    void setFolderFromDialog();
+    // A node of the folder tree was chosen (`origin` 1), or a folder from the dialog (`origin` 0).
+    void chooseDataFolder(const std::string& folder, int origin);
+    // The folder tree ("Available Folders" and the recent folders).
+    TreeNode folderTree() const;
+
+    // The map tree of the Tools tab ("Available Maps" and the field maps of the working folder).
+    TreeNode mapTree() const;
+    // A map of the tree was chosen ("" for the root): offers to open it in the text editor.
+    void mapChosen(const std::string& file);
+
+    // "Documentation": opens the manual; a message names it when no browser could be started.
+    void openDocumentation();
+
+    // The folder the program started in.
+    const std::string& startFolder() const { return startFolder_; }
+    // The current data folder ("" when none was chosen).
+    const std::string& dataFolder() const { return dataFolder_; }
+    // The files of the claims database's file table (none until the claims tables exist).
+    const std::vector<std::string>& scannedFiles() const { return scannedFiles_; }
+    // The product code naming the recent-list file.
+    const std::string& productCode() const { return productCode_; }
+
+    // Address of the product's documentation.
+    static constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
+
+private:
+    Platform& port_;
+    ViewerRun viewer_;
+    std::string productCode_;
+    std::string workFolder_;
+    std::string startFolder_;
+    std::string dataFolder_;
+    std::vector<std::string> scannedFiles_;
+};
+
+}  // namespace edi::shell

@@ -1,0 +1,129 @@
+// The main window's flows without a window: the file choice and the recent lists, the data folder rule, the map
+// choice and the documentation, driven through the scripted port in a scratch folder.
+#include "shell/main_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include "base/ini_file.h"
+#include "support/script_platform.h"
+#include "support/temp_dir.h"
+
+namespace edi::shell {
+namespace {
+
+using test::ScriptPlatform;
+using test::TempDir;
+
+// A model in a scratch folder whose viewer runs are recorded.
+struct Fixture {
+    TempDir dir;
+    ScriptPlatform port;
+    std::vector<std::string> viewed;  // "startFolder|file|mode"
+    MainWindowModel model{port, dir.path().string(), "VXK4R208", dir.path().string()};
+
+    Fixture() {
+        model.setViewer([this](Platform&, const std::string& code, const std::string& start, const std::string& file,
+                               int mode) {
+            EXPECT_EQ(code, "VXK4R208");
+            viewed.push_back(start + "|" + file + "|" + std::to_string(mode));
+            return std::string();
+        });
+    }
+    std::string recentList() const { return dir.file("VXK4R208.mru"); }
+};
+
+TEST(MainWindowModel, ChoosingAFileRecordsItTheWayItWasOpened) {
+    Fixture f;
+    const std::string a = f.dir.write("a.x12", "ISA"), b = f.dir.write("b.x12", "ISA");
+
+    // Cancelled dialogs open nothing and record nothing.
+    f.port.answerDialog(std::nullopt).answerDialog(std::nullopt);
+    f.model.viewFromMenu();
+    f.model.viewFromToolbar();
+    EXPECT_TRUE(f.viewed.empty());
+    EXPECT_TRUE(f.model.recentFiles().empty());
+    EXPECT_TRUE(f.model.toolbarRecent().empty());
+    EXPECT_EQ(f.port.dialogs[0], "open|*.*|Select X12 File|" + f.dir.path().string());
+
+    // The menu puts its file first; the toolbar adds its file to the first free key of the same list.
+    f.port.answerDialog(a).answerDialog(b);
+    f.model.viewFromMenu();
+    f.model.viewFromToolbar();
+    EXPECT_EQ(f.model.recentFiles(), (std::vector<std::string>{a, b}));
+    ASSERT_EQ(f.model.toolbarRecent().size(), 2u);
+    EXPECT_EQ(f.model.toolbarRecent()[1].key, 2);
+    EXPECT_EQ(f.model.toolbarRecent()[1].path, b);
+    EXPECT_EQ(f.model.recentCaptions(), (std::vector<std::string>{"&1 " + a, "&2 " + b}));
+
+    // A recent file opens at once (no dialog) and moves to the top of the menu list.
+    f.model.openRecent(b);
+    EXPECT_EQ(f.model.recentFiles(), (std::vector<std::string>{b, a}));
+    // The drop-down opens the file of its key: after the menu's move, key 2 holds the first file.
+    f.model.viewToolbarRecent(2);
+    const std::string start = f.dir.path().string();
+    EXPECT_EQ(f.viewed, (std::vector<std::string>{start + "|" + a + "|1", start + "|" + b + "|1",
+                                                  start + "|" + b + "|1", start + "|" + a + "|1"}));
+
+    f.model.clearRecentFiles();
+    EXPECT_TRUE(f.model.recentFiles().empty());
+}
+
+TEST(MainWindowModel, DataFolderIsAskedForAndRemembered) {
+    Fixture f;
+    EXPECT_EQ(f.model.dataFolder(), "");
+    std::filesystem::create_directories(f.dir.path() / "claims");
+    const std::string claims = f.dir.file("claims");
+
+    // "Set Folder" starts in the start folder; Yes makes the folder the data folder and a recent folder.
+    f.port.answerDialog(claims).answerYesNo(true);
+    f.model.setFolderFromDialog();
+    EXPECT_EQ(f.port.dialogs.back(), "folder|Source Folder|" + f.dir.path().string());
+    EXPECT_EQ(f.model.dataFolder(), claims);
+    ASSERT_EQ(f.model.folderTree().children.size(), 1u);
+    EXPECT_EQ(iniRead(f.recentList(), "Folders", "DataDir"), claims);
+
+    // A new model reads the remembered folder; the dialog then starts in it.
+    MainWindowModel again(f.port, f.dir.path().string(), "VXK4R208", f.dir.path().string());
+    EXPECT_EQ(again.dataFolder(), claims);
+    f.port.answerDialog(std::nullopt);
+    again.setFolderFromDialog();
+    EXPECT_EQ(f.port.dialogs.back(), "folder|Source Folder|" + claims);
+
+    // From the tree, No keeps the data folder and offers to drop the folder from the list.
+    f.port.answerYesNo(false).answerYesNo(true);
+    f.model.chooseDataFolder(claims, 1);
+    EXPECT_EQ(f.port.questions.back().title, "Remove folder from list?");
+    EXPECT_TRUE(f.model.folderTree().children.empty());
+    EXPECT_EQ(f.model.dataFolder(), claims);
+
+    // A folder that does not exist asks nothing.
+    std::size_t asked = f.port.questions.size();
+    f.model.chooseDataFolder(f.dir.file("gone"), 1);
+    EXPECT_EQ(f.port.questions.size(), asked);
+}
+
+TEST(MainWindowModel, MapsAndDocumentation) {
+    Fixture f;
+    f.dir.write("vx837p.xml", "<FIELD>CLAIMID</FIELD>");
+    f.dir.write("notes.txt", "");
+    TreeNode maps = f.model.mapTree();
+    EXPECT_EQ(maps.text, "Available Maps");
+    ASSERT_EQ(maps.children.size(), 1u);
+
+    f.model.mapChosen("");  // the root: nothing is asked
+    EXPECT_TRUE(f.port.questions.empty());
+    f.port.answerYesNo(true);
+    f.model.mapChosen("vx837p.xml");
+    EXPECT_EQ(f.port.started, std::vector<std::string>{"editor|vx837p.xml"});
+
+    f.model.openDocumentation();
+    EXPECT_EQ(f.port.started.back(), std::string("browser|") + MainWindowModel::kDocumentationAddress);
+    EXPECT_TRUE(f.port.messages.empty());
+    f.port.programsAvailable(false);
+    f.model.openDocumentation();
+    ASSERT_EQ(f.port.messages.size(), 1u);
+    EXPECT_EQ(f.port.messages[0].title, "Documentation");
+}
+
+}  // namespace
+}  // namespace edi::shell
