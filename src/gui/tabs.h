@@ -14,22 +14,22 @@ namespace edi::gui {
 // "Tables": the scanned X12 files of the claims database, their items and data, and the table buttons.
 class TablesTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     TablesTab(shell::MainWindowModel& model, QWidget* parent = nullptr);
 
-private:
+  private:
     shell::MainWindowModel& model_;
 };
 
 // "Folders": "Set Folder", the current data folder, the tree of recent folders and "Scan Folder".
 class FoldersTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     FoldersTab(shell::MainWindowModel& model, QWidget* parent = nullptr);
     // Shows the model's data folder and folder tree again.
     void refresh();
 
-private:
+  private:
     shell::MainWindowModel& model_;
     QLabel* dataFolderLabel_ = nullptr;
     QTreeWidget* folderTree_ = nullptr;
@@ -38,12 +38,12 @@ private:
 // "Tools": "Create Map" with the tree of field maps, and the tool buttons.
 class ToolsTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     ToolsTab(shell::MainWindowModel& model, QWidget* parent = nullptr);
     // Shows the model's map tree again.
     void refresh();
 
-private:
+  private:
     shell::MainWindowModel& model_;
     QTreeWidget* mapTree_ = nullptr;
 };

@@ -40,7 +40,8 @@ void MainWindowModel::viewFromToolbar() {
 }
 
 void MainWindowModel::viewToolbarRecent(int key) {
-    X12RUNMRU(productCode_, key, [this](const std::string& f) { VXSELECT(f); }, workFolder_);
+    X12RUNMRU(
+        productCode_, key, [this](const std::string& f) { VXSELECT(f); }, workFolder_);
 }
 
 void MainWindowModel::clearRecentFiles() {
@@ -83,7 +84,8 @@ void MainWindowModel::mapChosen(const std::string& file) {
 
 void MainWindowModel::openDocumentation() {
     std::string address = kDocumentationAddress;
-    if (!port_.startBrowser(address)) port_.messageBox("No web browser could be started for " + address, "Documentation");
+    if (!port_.startBrowser(address))
+        port_.messageBox("No web browser could be started for " + address, "Documentation");
 }
 
 }  // namespace edi::shell

@@ -17,7 +17,7 @@ using ViewerRun = std::function<std::string(Platform&, const std::string& produc
                                             const std::string& file, int mode)>;
 
 class MainWindowModel {
-public:
+  public:
     // The main window started in `startFolder` (the working directory); every action reaches the user through
     // `port`. `workFolder` holds the recent-list file and the field maps ("" = the working directory).
     MainWindowModel(Platform& port, std::string startFolder, std::string productCode = std::string(kProductCode),
@@ -72,7 +72,7 @@ public:
     // Address of the product's documentation.
     static constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
 
-private:
+  private:
     Platform& port_;
     ViewerRun viewer_;
     std::string productCode_;

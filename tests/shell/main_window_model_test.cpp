@@ -22,12 +22,12 @@ struct Fixture {
     MainWindowModel model{port, dir.path().string(), "VXK4R208", dir.path().string()};
 
     Fixture() {
-        model.setViewer([this](Platform&, const std::string& code, const std::string& start, const std::string& file,
-                               int mode) {
-            EXPECT_EQ(code, "VXK4R208");
-            viewed.push_back(start + "|" + file + "|" + std::to_string(mode));
-            return std::string();
-        });
+        model.setViewer(
+            [this](Platform&, const std::string& code, const std::string& start, const std::string& file, int mode) {
+                EXPECT_EQ(code, "VXK4R208");
+                viewed.push_back(start + "|" + file + "|" + std::to_string(mode));
+                return std::string();
+            });
     }
     std::string recentList() const { return dir.file("VXK4R208.mru"); }
 };
