@@ -124,13 +124,13 @@ void UtilityTab::chooseItem(Platform& port, std::size_t item) {
 
 void UtilityTab::chooseTreeRow(std::size_t row) {
     if (row < 1 || row > store_.size()) return;
-    paneText_ = CTL49700U(store_.segText(row), store_.delims().elem);
+    paneText_ = CTL49700U(store_.displayText(row), store_.delims().elem);
 }
 
 std::string UtilityTab::treeChildText(std::size_t i) const {
     std::size_t r = tree_.firstRow + i - 1;
     if (!tree_.firstRow || r > tree_.lastRow || r > store_.size()) return {};
-    return std::string(store_.segText(r));
+    return std::string(store_.displayText(r));
 }
 
 void UtilityTab::search(Platform& port, std::string_view text) {
@@ -154,7 +154,7 @@ void UtilityTab::select(Platform& port) {
         return;
     }
     if (currentRow_ >= 1 && currentRow_ <= store_.size())
-        CTLD39401(port, store_.segId(currentRow_), store_.segText(currentRow_), store_.delims());
+        CTLD39401(port, store_.segId(currentRow_), store_.displayText(currentRow_), store_.delims());
 }
 
 void UtilityTab::options(Platform& port) {

@@ -26,6 +26,11 @@ std::string_view trimSpace(std::string_view t) {
     return trim(t, kWhiteSpace);
 }
 
+// A store that begins with its ISA numbers its lines from the first ST, two rows below the ISA and GS.
+bool countsFromSet(const SegmentStore& store) {
+    return store.size() > 0 && store.segId(1) == "ISA";
+}
+
 bool hasNote(const std::vector<std::string>& note) {
     return !note.empty() && note[0].size() >= 2;
 }
@@ -33,12 +38,15 @@ bool hasNote(const std::vector<std::string>& note) {
 }  // namespace
 
 std::string CTL39400A(const SegmentStore& store, std::size_t r, int mode) {
-    if (mode == 5) return padLeft(std::to_string(r), 6) + ">";
-    if (store.size() > 0 && store.segId(1) == "ISA") {
-        if (r <= 2) return std::string(7, ' ');
-        return padLeft(std::to_string(r - 2), 6) + ">";
+    // Numbers take six places; a store of a million rows or more widens the column for all its lines, so the text
+    // stays in line.
+    const std::size_t width = std::max<std::size_t>(6, std::to_string(store.size()).size());
+    if (mode == 5) return padLeft(std::to_string(r), width) + ">";
+    if (countsFromSet(store)) {
+        if (r <= 2) return std::string(width + 1, ' ');
+        return padLeft(std::to_string(r - 2), width) + ">";
     }
-    return padLeft(std::to_string(r), 6) + ">";
+    return padLeft(std::to_string(r), width) + ">";
 }
 
 std::string dataViewLine(const SegmentStore& store, std::size_t r, int mode) {
@@ -56,7 +64,7 @@ std::string dataViewLine(const SegmentStore& store, std::size_t r, int mode) {
             std::int64_t level = store.value(r, NumField::Level);
             if (level > 0) out.append(static_cast<std::size_t>(std::min<std::int64_t>(level, 1000)), '-');
             out += ' ';
-            out += store.segText(r);
+            out += store.displayText(r);
             if (seg && elem) {
                 out += "  Error";
             } else {
@@ -72,7 +80,7 @@ std::string dataViewLine(const SegmentStore& store, std::size_t r, int mode) {
         case 2:
         case 5:
         default:
-            return number + " - " + std::string(store.segText(r));
+            return number + " - " + std::string(store.displayText(r));
     }
 }
 
@@ -129,10 +137,13 @@ ScreenAction DataView::press(int button, Platform& port) {
             mode_ = mode_ % 5 + 1;
             changed_ = true;
             return ScreenAction::Refresh;
-        case GoTo: {  // line numbers count from the first ST, two rows below the ISA and GS
-            std::size_t number = CTL394GOTO(port, current_ > 2 ? current_ - 2 : current_);
+        case GoTo: {
+            // The number typed is a line number as the view shows it: counted from the first ST when the store
+            // begins with its ISA (mode 5 counts every row), from the first row otherwise (one claim's rows).
+            const std::size_t offset = mode_ != 5 && countsFromSet(store_) ? 2 : 0;
+            std::size_t number = CTL394GOTO(port, current_ > offset ? current_ - offset : current_);
             if (number == 0) return ScreenAction::Stay;
-            current_ = CTL39420C(store_, current_, number + 2);
+            current_ = CTL39420C(store_, current_, number + offset);
             return ScreenAction::Refresh;
         }
         case Search: {
@@ -144,7 +155,7 @@ ScreenAction DataView::press(int button, Platform& port) {
         }
         case Select:
             if (current_ >= 1 && current_ <= store_.size())
-                CTLD39401(port, store_.segId(current_), store_.segText(current_), delims_);
+                CTLD39401(port, store_.segId(current_), store_.displayText(current_), delims_);
             return ScreenAction::Stay;
         case Print:  // the segment printout comes with the printing subsystem
             return ScreenAction::Stay;

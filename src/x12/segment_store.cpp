@@ -78,6 +78,12 @@ std::string_view SegmentStore::segText(std::size_t r) const {
     return text_->view().substr(x.textOff, x.textLen);
 }
 
+std::string_view SegmentStore::displayText(std::size_t r) const {
+    std::string_view text = segText(r);
+    std::size_t begin = text.find_first_not_of(" \t\r\n");
+    return begin == std::string_view::npos ? std::string_view{} : text.substr(begin);
+}
+
 std::int64_t SegmentStore::num(std::size_t r, NumField f) const {
     const Row& x = row(r);
     std::int32_t v;

@@ -58,6 +58,9 @@ class SegmentStore {
 
     // seg_text of row r: the whole segment as read, without its terminator; "" until the terminator was read.
     std::string_view segText(std::size_t r) const;
+    // seg_text of row r as screens and reports show it: without the line breaks and indentation that precede the
+    // segment in the file (most files put a line break after each terminator; the store keeps those bytes).
+    std::string_view displayText(std::size_t r) const;
     // loop_id of row r.
     std::string_view loopId(std::size_t r) const { return loops_[row(r).loop]; }
 

@@ -69,11 +69,12 @@ TEST(EdiTool, ViewModesAndTextForms) {
                                '*', ':', '~', "\n"));
     ToolRun two = tool(dir, "view '" + file + "'");
     EXPECT_EQ(two.status, 0);
-    EXPECT_NE(two.out.find("\n     1> - \\nST*837*1\n"), std::string::npos) << two.out;
+    // The line break after each terminator is not shown as part of the next segment.
+    EXPECT_NE(two.out.find("\n     1> - ST*837*1\n"), std::string::npos) << two.out;
     ToolRun one = tool(dir, "view '" + file + "' --mode 1");
-    EXPECT_NE(one.out.find("\n     2>------------ \\nHL*1**20*1\n"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("\n     2>------------ HL*1**20*1\n"), std::string::npos) << one.out;
     ToolRun text = tool(dir, "view '" + file + "' --mode 100");
-    EXPECT_NE(text.out.find("     1> - \nST*837*1\r\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\r\n     1> - ST*837*1\r\n     2> - HL*1**20*1\r\n"), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("IEA"), std::string::npos);
     EXPECT_EQ(tool(dir, "view '" + file + "' --mode 7").status, 2);
 }

@@ -22,7 +22,8 @@ using test::x12File;
 std::string remittance(const TempDir& dir) {
     return dir.write("era.835", x12File({test::isaSegment(), "GS*HP*S*R", "ST*835*1*005010X221A1", "BPR*I*10",
                                          "CLP*A*1*10*5", "NM1*QC*1*DOE", "SVC*HC:99213*10*5", "CLP*B*1*20*20",
-                                         "NM1*QC*1*ROE", "SE*8*1", "GE*1*1", "IEA*1*1"}));
+                                         "NM1*QC*1*ROE", "SE*8*1", "GE*1*1", "IEA*1*1"},
+                                        '*', ':', '~', "\r\n"));
 }
 
 TEST(UtilityTab, InitialStateAndLoad) {
@@ -46,6 +47,8 @@ TEST(UtilityTab, InitialStateAndLoad) {
               "Segment : CLP*A*1*10*5\r\n\r\n   Element 1 :  A\r\n   Element 2 :  1\r\n"
               "   Element 3 :  10\r\n   Element 4 :  5");
     EXPECT_EQ(tab.itemIndex(), (std::vector<std::size_t>{5, 8}));
+    // The line break after each terminator is not part of what the tree shows.
+    EXPECT_EQ(tab.treeChildText(5), "CLP*A*1*10*5");
 }
 
 TEST(UtilityTab, ItemTreeSearchAndOptions) {

@@ -46,18 +46,97 @@ TEST(DataView, ModesLineNumbersAndFooter) {
     EXPECT_EQ(view.caption(), "");
     int modes[] = {3, 4, 5, 1, 2};
     for (int m : modes) {
-        EXPECT_EQ(view.press(0, port), ScreenAction::Refresh);
+        EXPECT_EQ(view.press(DataView::ChangeView, port), ScreenAction::Refresh);
         EXPECT_EQ(view.mode(), m);
         EXPECT_EQ(view.caption(), DataView::kModeTitles[m]);
     }
     // Go To 1 moves to the first ST, two rows below ISA and GS; a number outside the rows changes nothing.
     port.answerText("1").answerText("99").answerText("abc");
-    view.press(1, port);
+    view.press(DataView::GoTo, port);
     EXPECT_EQ(view.current(), 3u);
-    view.press(1, port);
+    view.press(DataView::GoTo, port);
     EXPECT_EQ(view.current(), 3u);
-    view.press(1, port);
+    view.press(DataView::GoTo, port);
     EXPECT_EQ(view.current(), 3u);
+}
+
+// Most real files put a line break after each terminator; the store keeps those bytes at the start of the next
+// segment's text, and every line shown must leave them out.
+TEST(DataView, SegmentTextLeavesOutTheLineBreakBeforeIt) {
+    const std::vector<std::string> segs = {test::isaSegment(), "GS*HC",  "ST*837*1", "NM1*IL*1*DOE",
+                                           "SE*2*1",           "GE*1*1", "IEA*1*1"};
+    for (const char* after : {"\r\n", "\n", "\r", "\r\n    "}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(after)));
+        TempDir dir;
+        ScriptPlatform port;
+        SegmentStore s = loadX12(port, dir.write("f", x12File(segs, '*', ':', '~', after)));
+        // The store keeps the bytes as they are in the file.
+        EXPECT_EQ(s.segText(4), std::string(after) + "NM1*IL*1*DOE");
+        EXPECT_EQ(s.displayText(4), "NM1*IL*1*DOE");
+        EXPECT_EQ(dataViewLine(s, 4, 2), "     2> - NM1*IL*1*DOE");
+        EXPECT_EQ(dataViewLine(s, 4, 5), "     4> - NM1*IL*1*DOE");
+        EXPECT_EQ(dataViewLine(s, 4, 1), "     2>2010BA--- NM1*IL*1*DOE");
+        const std::string text = CTLD39420(port, "f", s, s.delims(), 100);
+        EXPECT_NE(text.find("     2> - NM1*IL*1*DOE\r\n     3> - SE*2*1\r\n"), std::string::npos) << text;
+
+        DataView view(s, s.delims(), "f");
+        view.setCurrent(4);
+        port.onNextScreen([](ScreenModel& seg, ScriptPlatform&) {
+            EXPECT_EQ(seg.title(), "NM1 Segment ");
+            EXPECT_EQ(seg.lineCount(), 3u);
+        });
+        view.press(DataView::Select, port);
+    }
+}
+
+// Go To takes the number as the view shows it: from the first ST when the rows begin with the ISA, from the first
+// row when they do not (the rows of one claim), every row in mode 5.
+TEST(DataView, GoToLandsOnTheLineNumberShown) {
+    TempDir dir;
+    ScriptPlatform port;
+    SegmentStore whole = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**22*0",
+                                                               "CLM*A*1", "LX*1", "SE*5*1", "GE*1*1", "IEA*1*1"})));
+    SegmentStore part = whole.derived();
+    for (std::size_t r = 4; r <= 6; ++r) part.appendRowFrom(whole, r);
+    part.appendRowFrom(whole, whole.size());
+    struct Case {
+        const char* name;
+        const SegmentStore* store;
+        bool mode5;
+        const char* typed;
+        std::size_t row;
+        const char* numberShown;
+    } cases[] = {
+        {"whole file", &whole, false, "3", 5, "     3> - CLM*A*1"},
+        {"whole file, mode 5", &whole, true, "3", 3, "     3> - ST*837*1"},
+        {"one claim", &part, false, "2", 2, "     2> - CLM*A*1"},
+        {"one claim, mode 5", &part, true, "3", 3, "     3> - LX*1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataView view(*c.store, c.store->delims(), "f");
+        if (c.mode5)
+            for (int i = 0; i < 3; ++i) view.press(DataView::ChangeView, port);
+        ASSERT_EQ(view.mode(), c.mode5 ? 5 : 2);
+        port.answerText(c.typed);
+        view.press(DataView::GoTo, port);
+        EXPECT_EQ(view.current(), c.row);
+        EXPECT_EQ(view.line(view.current()), c.numberShown);
+    }
+}
+
+// A store of a million rows or more widens the number column of every line, so the texts stay in line.
+TEST(DataView, SevenDigitLineNumbersKeepTheTextInLine) {
+    std::string file = test::isaSegment() + "~";
+    for (int i = 0; i < 1000001; ++i) file += "N*1~";
+    ScriptPlatform port;
+    TempDir dir;
+    SegmentStore s = loadX12(port, dir.write("f", file));
+    ASSERT_EQ(s.size(), 1000002u);
+    EXPECT_EQ(dataViewLine(s, 5, 2), "      3> - N*1");
+    EXPECT_EQ(dataViewLine(s, 1000002, 2), "1000000> - N*1");
+    EXPECT_EQ(dataViewLine(s, 1, 2).substr(0, 10), "         -");
+    EXPECT_EQ(dataViewLine(s, 1000002, 5), "1000002> - N*1");
 }
 
 TEST(DataView, SearchIgnoresCaseAndSkipsTheCurrentRow) {
@@ -79,11 +158,11 @@ TEST(DataView, SearchIgnoresCaseAndSkipsTheCurrentRow) {
 
     DataView view(s, s.delims(), "f");
     port.answerText("nm1*pr");
-    view.press(2, port);
+    view.press(DataView::Search, port);
     EXPECT_EQ(view.current(), 5u);
     EXPECT_EQ(port.textQuestions.back(), "Search|Search for:||40");
     port.answerText("nm1");
-    view.press(2, port);
+    view.press(DataView::Search, port);
     EXPECT_EQ(port.textQuestions.back(), "Search|Search for:|nm1*pr|40");
     EXPECT_EQ(view.current(), 6u);
 }
