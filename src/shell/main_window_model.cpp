@@ -19,24 +19,34 @@ MainWindowModel::MainWindowModel(Platform& port, std::string startFolder, std::s
 }
 
 std::string MainWindowModel::VXSELECT(const std::string& file) {
-    std::string chosen = file;
-    if (chosen.empty()) chosen = port_.openFileDialog("*.*", "Select X12 File", startFolder_).value_or("");
+    std::string chosen = file.empty() ? chooseFile() : file;
     if (!chosen.empty()) viewer_(port_, productCode_, startFolder_, chosen, 1);
     return chosen;
 }
 
+std::string MainWindowModel::chooseFile() {
+    return port_.openFileDialog("*.*", "Select X12 File", startFolder_).value_or("");
+}
+
+// Each list records the file as soon as it is chosen, before the viewer runs: a viewer that never returns (a crash,
+// a killed program) must not lose the entry.
 void MainWindowModel::openRecent(const std::string& file) {
-    VXSELECT(file);
     SAVEMRU(productCode_, file, workFolder_);
+    VXSELECT(file);
 }
 
 void MainWindowModel::viewFromMenu() {
-    SAVEMRU(productCode_, VXSELECT({}), workFolder_);
+    std::string file = chooseFile();
+    if (file.empty()) return;
+    SAVEMRU(productCode_, file, workFolder_);
+    VXSELECT(file);
 }
 
 void MainWindowModel::viewFromToolbar() {
-    std::string file = VXSELECT({});
-    if (!file.empty()) X12VIEWMRUW(productCode_, file, workFolder_);
+    std::string file = chooseFile();
+    if (file.empty()) return;
+    X12VIEWMRUW(productCode_, file, workFolder_);
+    VXSELECT(file);
 }
 
 void MainWindowModel::viewToolbarRecent(int key) {

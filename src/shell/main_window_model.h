@@ -73,6 +73,9 @@ class MainWindowModel {
     static constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
 
   private:
+    // The X12 file dialog; "" when cancelled.
+    std::string chooseFile();
+
     Platform& port_;
     ViewerRun viewer_;
     std::string productCode_;

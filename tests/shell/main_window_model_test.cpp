@@ -68,6 +68,25 @@ TEST(MainWindowModel, ChoosingAFileRecordsItTheWayItWasOpened) {
     EXPECT_TRUE(f.model.recentFiles().empty());
 }
 
+// The lists are written when the file is chosen, before the viewer runs, so a viewer that never comes back does not
+// lose the entry.
+TEST(MainWindowModel, TheFileIsRecordedBeforeTheViewerRuns) {
+    Fixture f;
+    const std::string a = f.dir.write("a.x12", "ISA");
+    std::vector<std::vector<std::string>> listedWhileViewing;
+    f.model.setViewer([&](Platform&, const std::string&, const std::string&, const std::string&, int) {
+        listedWhileViewing.push_back(f.model.recentFiles());
+        return std::string();
+    });
+    f.port.answerDialog(a).answerDialog(a);
+    f.model.viewFromMenu();
+    f.model.clearRecentFiles();
+    f.model.viewFromToolbar();
+    f.model.clearRecentFiles();
+    f.model.openRecent(a);
+    EXPECT_EQ(listedWhileViewing, (std::vector<std::vector<std::string>>(3, {a})));
+}
+
 TEST(MainWindowModel, DataFolderIsAskedForAndRemembered) {
     Fixture f;
     EXPECT_EQ(f.model.dataFolder(), "");
