@@ -107,10 +107,19 @@ UtilityTab::UtilityTab(Platform& port, std::string productCode, QWidget* parent)
     connect(searchField_, &QLineEdit::returnPressed, this, &UtilityTab::search);
     connect(select_, &QPushButton::clicked, this, [this] { model_.select(port_); });
     connect(options_, &QPushButton::clicked, this, [this] { model_.options(port_); });
-    connect(items_, &QListView::clicked, this, &UtilityTab::chooseItem);
-    connect(items_, &QListView::activated, this, &UtilityTab::chooseItem);
-    connect(tree_, &QTreeView::clicked, this, &UtilityTab::chooseNode);
-    connect(tree_, &QTreeView::activated, this, &UtilityTab::chooseNode);
+    // The detail follows the current line however it moves (click, arrows, page keys); Enter or a double click
+    // opens the item's view, or the segment's screen in the tree.
+    connect(items_->selectionModel(), &QItemSelectionModel::currentChanged, this, &UtilityTab::chooseItem);
+    connect(items_, &QListView::activated, this, [this](const QModelIndex& index) {
+        chooseItem(index);
+        model_.select(port_);
+    });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, &UtilityTab::chooseNode);
+    connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) {
+        if (!index.isValid() || !index.parent().isValid()) return;
+        model_.openSegment(port_, treeFirst_ + static_cast<std::size_t>(index.row()));
+        refresh(false);
+    });
 }
 
 void UtilityTab::loadFile() {
@@ -124,16 +133,16 @@ void UtilityTab::load(const std::string& file) {
 }
 
 void UtilityTab::chooseItem(const QModelIndex& index) {
-    if (!index.isValid()) return;
+    if (syncing_ || !index.isValid()) return;
     model_.chooseItem(port_, static_cast<std::size_t>(index.row()) + 1);
     refresh(true);
 }
 
 void UtilityTab::chooseNode(const QModelIndex& index) {
     // The root node ("File:" and the file name) has no segment of its own.
-    if (!index.isValid() || !index.parent().isValid()) return;
+    if (syncing_ || !index.isValid() || !index.parent().isValid()) return;
     model_.chooseTreeRow(treeFirst_ + static_cast<std::size_t>(index.row()));
-    pane_->setPlainText(fromCp1252(model_.paneText()));
+    refresh(false);
 }
 
 void UtilityTab::search() {
@@ -142,6 +151,8 @@ void UtilityTab::search() {
 }
 
 void UtilityTab::refresh(bool newTree) {
+    // Moving the views' current lines here must not be taken for the user's choice.
+    syncing_ = true;
     const shell::UtilityTab& m = model_;
     itemLines_->setSource(
         LineSource{[&m] { return m.listLines().size(); }, [&m](std::size_t i) { return m.listLines()[i - 1]; }});
@@ -156,6 +167,13 @@ void UtilityTab::refresh(bool newTree) {
                                                                   [&m](std::size_t i) { return m.treeChildText(i); }});
         tree_->expand(treeNodes_->index(0, 0));
     }
+    // The tree's highlight follows the current row (after a search, a load or a choice in the list).
+    const std::size_t row = m.currentRow();
+    if (treeFirst_ && row >= treeFirst_ && row < treeFirst_ + m.tree().childCount()) {
+        QModelIndex node = treeNodes_->index(static_cast<int>(row - treeFirst_), 0, treeNodes_->index(0, 0));
+        tree_->setCurrentIndex(node);
+        tree_->scrollTo(node);
+    }
     pane_->setPlainText(fromCp1252(m.paneText()));
     status_->setText(fromCp1252(m.statusLine()));
     itemLabel_->setText(fromCp1252(m.itemLabel()));
@@ -163,6 +181,7 @@ void UtilityTab::refresh(bool newTree) {
                        static_cast<QWidget*>(items_)}) {
         w->setEnabled(m.controlsEnabled());
     }
+    syncing_ = false;
 }
 
 }  // namespace edi::gui

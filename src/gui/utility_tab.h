@@ -66,6 +66,7 @@ class UtilityTab : public QWidget {
     std::string productCode_;
     shell::UtilityTab model_;
     std::size_t treeFirst_ = 0;
+    bool syncing_ = false;
     QPushButton* load_;
     QPushButton* select_;
     QPushButton* options_;

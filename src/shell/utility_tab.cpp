@@ -124,7 +124,16 @@ void UtilityTab::chooseItem(Platform& port, std::size_t item) {
 
 void UtilityTab::chooseTreeRow(std::size_t row) {
     if (row < 1 || row > store_.size()) return;
+    // The chosen segment becomes the tab's current row: the status line and the item label follow it.
+    currentRow_ = row;
+    refreshLabels();
     paneText_ = CTL49700U(store_.displayText(row), store_.delims().elem);
+}
+
+void UtilityTab::openSegment(Platform& port, std::size_t row) {
+    if (!enabled_ || row < 1 || row > store_.size()) return;
+    chooseTreeRow(row);
+    CTLD39401(port, store_.segId(row), store_.displayText(row), store_.delims());
 }
 
 std::string UtilityTab::treeChildText(std::size_t i) const {

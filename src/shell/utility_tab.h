@@ -41,8 +41,10 @@ class UtilityTab {
     void load(Platform& port, const std::string& file);
     // A line of the item list was chosen (1-based item number).
     void chooseItem(Platform& port, std::size_t item);
-    // A node of the segment tree was chosen: the pane shows its segment block (0 = the root node).
+    // A node of the segment tree was chosen: its row becomes the current row and the pane shows its segment block.
     void chooseTreeRow(std::size_t row);
+    // Enter or a double click on a node of the segment tree: the segment screen of its row.
+    void openSegment(Platform& port, std::size_t row);
     // "Search" with the text of the search field.
     void search(Platform& port, std::string_view text);
     // "Select": the interactive detail of the current row's item.

@@ -216,16 +216,60 @@ class MainWindowTest : public QObject {
         QCOMPARE(tab->itemLabel()->text(), QStringLiteral("Remittance-1"));
         QVERIFY(tab->searchButton()->isEnabled());
 
-        // A click on a segment node shows that segment's block.
+        // A click on a segment node shows that segment's block, and the status line follows it.
         QModelIndex nm1 = tree->index(5, 0, tree->index(0, 0));
-        emit tab->segmentTree()->clicked(nm1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        tab->segmentTree()->scrollTo(nm1);
+        QTest::mouseClick(tab->segmentTree()->viewport(), Qt::LeftButton, {},
+                          tab->segmentTree()->visualRect(nm1).topLeft() + QPoint(8, 4));
         QVERIFY(tab->textPane()->toPlainText().startsWith(QStringLiteral("Segment : NM1*QC*1*DOE")));
+        QCOMPARE(tab->statusLine()->text(), QStringLiteral("Segment 6 of 11"));
+        // The arrow keys move the detail with them, without a lag.
+        QTest::keyClick(tab->segmentTree(), Qt::Key_Down);
+        QVERIFY(tab->textPane()->toPlainText().startsWith(QStringLiteral("Segment : CLP*B*1*20*20")));
+        QCOMPARE(tab->statusLine()->text(), QStringLiteral("Segment 7 of 11"));
 
         // Search from the current row, ignoring case.
         tab->searchField()->setText(QStringLiteral("roe"));
         QTest::mouseClick(tab->searchButton(), Qt::LeftButton);
         QCOMPARE(tab->statusLine()->text(), QStringLiteral("Segment 8 of 11"));
         QCOMPARE(tab->itemLabel()->text(), QStringLiteral("Remittance-2"));
+
+        // Enter on a segment node opens that segment's screen.
+        auto shown = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("NM1 Segment "));
+            d->reject();
+        });
+        tab->segmentTree()->setCurrentIndex(nm1);
+        QTest::keyClick(tab->segmentTree(), Qt::Key_Return);
+        QVERIFY(*shown);
+    }
+
+    void theItemListFollowsTheKeysAndEnterOpensTheItem() {
+        Fixture f;
+        f.start();
+        std::string file =
+            f.folder.write(QStringLiteral("claims.837"),
+                           QByteArray::fromStdString(test::x12File(test::claims837(1, 3), '*', ':', '~', "\r\n")));
+        gui::UtilityTab* tab = f.window->utilityTab();
+        tab->load(file);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QCOMPARE(tab->itemList()->model()->rowCount(), 3);
+        QCOMPARE(tab->itemList()->currentIndex().row(), 0);
+        QTest::keyClick(tab->itemList(), Qt::Key_Down);
+        QVERIFY(tab->textPane()->toPlainText().contains(QStringLiteral("Claim ID : C2")));
+        QCOMPARE(tab->itemLabel()->text(), QStringLiteral("Claim-2"));
+        QTest::keyClick(tab->itemList(), Qt::Key_Down);
+        QVERIFY(tab->textPane()->toPlainText().contains(QStringLiteral("Claim ID : C3")));
+        QTest::keyClick(tab->itemList(), Qt::Key_Up);
+        QVERIFY(tab->textPane()->toPlainText().contains(QStringLiteral("Claim ID : C2")));
+
+        auto shown = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral(" Claim Data "));
+            d->reject();
+        });
+        QTest::keyClick(tab->itemList(), Qt::Key_Return);
+        QVERIFY(*shown);
     }
 
     void theViewerMenuOpensTheChosenFileAndPutsItFirst() {
