@@ -23,6 +23,7 @@ BrowseDialog::BrowseDialog(ScreenModel& screen, Platform& port, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     caption_ = new QLabel(this);
+    caption_->setTextFormat(Qt::PlainText);
     caption_->setObjectName(QStringLiteral("browseCaption"));
     caption_->setFont(screenFont(ScreenFont::BoldMedium));
     caption_->setWordWrap(true);
@@ -57,6 +58,7 @@ BrowseDialog::BrowseDialog(ScreenModel& screen, Platform& port, QWidget* parent)
     layout->addWidget(view_, 1);
 
     footer_ = new QLabel(this);
+    footer_->setTextFormat(Qt::PlainText);
     footer_->setObjectName(QStringLiteral("browseFooter"));
     footer_->setFont(screenFont(ScreenFont::NormalMedium));
     footer_->setTextInteractionFlags(Qt::TextSelectableByMouse);

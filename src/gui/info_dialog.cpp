@@ -40,6 +40,8 @@ InfoDialog::InfoDialog(const QString& productCode, const QString& startFolder, c
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(baseToPixels(10));
+    // Room around the texts: the folder paths are the longest lines and must not touch the edge.
+    layout->setContentsMargins(baseToPixels(20), baseToPixels(16), baseToPixels(20), baseToPixels(12));
     auto* top = new QHBoxLayout;
     top->setSpacing(baseToPixels(16));
     auto* picture = new QLabel(this);
@@ -47,6 +49,7 @@ InfoDialog::InfoDialog(const QString& productCode, const QString& startFolder, c
     picture->setPixmap(productPicture(64));
     picture->setAlignment(Qt::AlignTop);
     top->addWidget(picture);
+    // The product title's three words stand on three lines beside the picture.
     auto* title = new QLabel(productTitleWords().join(QLatin1Char('\n')), this);
     title->setObjectName(QStringLiteral("informationTitle"));
     title->setFont(screenFont(ScreenFont::BoldLarge));
@@ -58,6 +61,7 @@ InfoDialog::InfoDialog(const QString& productCode, const QString& startFolder, c
     QStringList lines = infoLines(productCode, startFolder, dataDirectory);
     for (int i = 0; i < lines.size(); ++i) {
         auto* label = new QLabel(lines[i], this);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("informationLine%1").arg(i));
         label->setFont(screenFont(ScreenFont::NormalMedium));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "base/recent_lists.h"
+#include "gui/dialog_placement.h"
 #include "gui/info_dialog.h"
 #include "gui/lines_model.h"
 #include "gui/pictures.h"
@@ -215,6 +216,8 @@ void MainWindow::rebuildViewerDropDown() {
 
 void MainWindow::showInformation() {
     InfoDialog dialog(fromPath(model_.productCode()), fromPath(model_.startFolder()), QDir::currentPath(), this);
+    dialog.adjustSize();
+    fitAndCentre(&dialog);
     dialog.exec();
 }
 

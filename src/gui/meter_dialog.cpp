@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "gui/dialog_placement.h"
 #include "gui/screen_fonts.h"
 
 namespace edi::gui {
@@ -22,6 +23,7 @@ MeterDialog::MeterDialog(const QString& message, const QString& title, QWidget* 
     layout->setVerticalSpacing(baseToPixels(8));
     message_ = new QLabel(message, this);
     message_->setObjectName(QStringLiteral("meterMessage"));
+    message_->setTextFormat(Qt::PlainText);
     message_->setFont(screenFont(ScreenFont::BoldMedium));
     layout->addWidget(message_, 0, 0, 1, 3);
 
@@ -41,6 +43,7 @@ MeterDialog::MeterDialog(const QString& message, const QString& title, QWidget* 
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("meterStatus"));
+    status_->setTextFormat(Qt::PlainText);
     status_->setFont(screenFont(ScreenFont::NormalMedium));
     status_->setMinimumHeight(status_->fontMetrics().height());
     layout->addWidget(status_, 2, 0, 1, 3);
@@ -48,8 +51,7 @@ MeterDialog::MeterDialog(const QString& message, const QString& title, QWidget* 
 
     adjustSize();
     // Centred over the window it belongs to, or over the screen when it has none.
-    QRect area = parent ? parent->window()->frameGeometry() : screen()->availableGeometry();
-    move(area.center() - rect().center());
+    fitAndCentre(this);
     show();
     raise();
     // Once at opening the window system must map and expose the window; user input waits until the operation ends.

@@ -30,6 +30,7 @@
 
 #include "base/screen_model.h"
 #include "gui/browse_dialog.h"
+#include "gui/dialog_placement.h"
 #include "gui/meter_dialog.h"
 #include "gui/screen_fonts.h"
 #include "gui/text_codec.h"
@@ -107,7 +108,7 @@ QWidget* QtPlatform::dialogParent() const {
 }
 
 void QtPlatform::messageBox(std::string_view message, std::string_view title) {
-    QMessageBox box(QMessageBox::Information, text(title), text(message), QMessageBox::Ok, dialogParent());
+    MessageBox box(QMessageBox::Information, text(title), text(message), QMessageBox::Ok, dialogParent());
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
 }
@@ -122,14 +123,14 @@ QString QtPlatform::linesText(const std::vector<std::string>& lines) {
 }
 
 void QtPlatform::messageLines(const std::vector<std::string>& lines, std::string_view title) {
-    QMessageBox box(QMessageBox::Information, text(title), linesText(lines), QMessageBox::Ok, dialogParent());
+    MessageBox box(QMessageBox::Information, text(title), linesText(lines), QMessageBox::Ok, dialogParent());
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
 }
 
 bool QtPlatform::askYesNo(std::string_view question, std::string_view title, bool defaultYes) {
-    QMessageBox box(QMessageBox::Question, text(title), text(question), QMessageBox::Yes | QMessageBox::No,
-                    dialogParent());
+    MessageBox box(QMessageBox::Question, text(title), text(question), QMessageBox::Yes | QMessageBox::No,
+                   dialogParent());
     box.setObjectName(QStringLiteral("questionBox"));
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -144,6 +145,7 @@ std::optional<std::string> QtPlatform::askText(std::string_view title, std::stri
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(text(prompt), &dialog);
     label->setObjectName(QStringLiteral("textQuestionPrompt"));
+    label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     auto* field = new QLineEdit(&dialog);
     field->setObjectName(QStringLiteral("textQuestionField"));
@@ -160,12 +162,15 @@ std::optional<std::string> QtPlatform::askText(std::string_view title, std::stri
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    dialog.adjustSize();
+    fitAndCentre(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return toCp1252(field->text());
 }
 
 void QtPlatform::runScreen(ScreenModel& screen) {
     BrowseDialog dialog(screen, *this, dialogParent());
+    fitAndCentre(&dialog);
     dialog.exec();
 }
 
@@ -238,9 +243,12 @@ void QtPlatform::waitMessage(std::string_view message, std::string_view title, i
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(text(message), &dialog);
     label->setObjectName(QStringLiteral("waitMessageText"));
+    label->setTextFormat(Qt::PlainText);
     label->setMargin(baseToPixels(12));
     layout->addWidget(label);
     dialog.setModal(true);
+    dialog.adjustSize();
+    fitAndCentre(&dialog);
     QTimer::singleShot(std::max(seconds, 0) * 1000, &dialog, &QDialog::accept);
     dialog.exec();
 }
@@ -361,6 +369,7 @@ void QtPlatform::printerEnd() {
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                          [&job](QPrinter* target) { job->draw(target); });
         preview.resize(baseToPixels(620, 460));
+        fitAndCentre(&preview);
         preview.exec();
     } else {
         job->draw(&job->printer);

@@ -28,6 +28,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 QLabel* label(const QString& text, const char* name, QWidget* parent) {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }

@@ -87,9 +87,11 @@ UtilityTab::UtilityTab(Platform& port, std::string productCode, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);
     status_->setObjectName(QStringLiteral("utilityStatusLine"));
     status_->setFont(screenFont(ScreenFont::NormalMedium));
     itemLabel_ = new QLabel(this);
+    itemLabel_->setTextFormat(Qt::PlainText);
     itemLabel_->setObjectName(QStringLiteral("utilityItemLabel"));
     itemLabel_->setFont(screenFont(ScreenFont::BoldMedium));
     itemLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

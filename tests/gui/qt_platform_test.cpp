@@ -123,6 +123,58 @@ class QtPlatformTest : public QObject {
         QVERIFY(*cancelled);
     }
 
+    // Names from files and settings are shown as they are: a file name holding markup is not rendered as HTML.
+    void filesAndNamesAreShownAsPlainText() {
+        QWidget owner;
+        owner.setGeometry(100, 100, 800, 600);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        gui::QtPlatform port(&owner);
+        const std::string name = "<h1>PAID IN FULL</h1>.x12";
+        Qt::TextFormat format = Qt::AutoText;
+        auto answered = answerModal<QMessageBox>([&](QMessageBox* box) {
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        port.messageBox(name + " File Not Found (1)", "");
+        QVERIFY(*answered);
+        QCOMPARE(format, Qt::PlainText);
+        port.meterOpen("Loading File " + name, "Please Wait..");
+        auto* message = port.meterWidget()->findChild<QLabel*>(QStringLiteral("meterMessage"));
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(message->text(), QStringLiteral("Loading File <h1>PAID IN FULL</h1>.x12"));
+        port.meterClose();
+    }
+
+    // Every dialog opens centred on its window and at least as wide as its title.
+    void dialogsOpenCentredAndShowTheirWholeTitle() {
+        QWidget owner;
+        owner.setGeometry(60, 50, 680, 500);  // inside the test screen: dialogs are kept inside the screen
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        gui::QtPlatform port(&owner);
+        const QString title = QStringLiteral(" WARNING : This may not be a standard X12 file.");
+        QRect box;
+        auto answered = answerModal<QMessageBox>([&](QMessageBox* b) {
+            QTest::qWait(30);  // the box settles its size in the layout pass after it is shown
+            box = b->frameGeometry();
+            b->button(QMessageBox::No)->click();
+        });
+        port.askYesNo("Do you wish to Continue to try and read this file?", title.toStdString(), true);
+        QVERIFY(*answered);
+        QVERIFY2(box.width() >= QFontMetrics(QApplication::font()).horizontalAdvance(title), "title cut off");
+        QVERIFY2((box.center() - owner.frameGeometry().center()).manhattanLength() <= 40, "not centred");
+
+        QRect question;
+        auto asked = answerModal<QDialog>([&](QDialog* d) {
+            question = d->frameGeometry();
+            d->reject();
+        });
+        port.askText("Go To Segement", "Line number:", "1", 10);
+        QVERIFY(*asked);
+        QVERIFY2((question.center() - owner.frameGeometry().center()).manhattanLength() <= 40, "not centred");
+    }
+
     void theMeterIsAModelessCentredDialog() {
         QWidget owner;
         owner.setGeometry(100, 100, 800, 600);
