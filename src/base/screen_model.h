@@ -45,6 +45,8 @@ class ScreenModel {
     virtual std::size_t lineCount() const = 0;
     // Line i (1-based), as bytes in the file's code page. Called only for lines on screen.
     virtual std::string line(std::size_t i) const = 0;
+    // A short explanation of line i shown when the pointer rests on it ("" for none).
+    virtual std::string lineTip(std::size_t) const { return {}; }
 
     // The current line (1-based; 0 when there are no lines).
     virtual std::size_t current() const = 0;

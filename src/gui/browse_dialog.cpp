@@ -30,8 +30,9 @@ BrowseDialog::BrowseDialog(ScreenModel& screen, Platform& port, QWidget* parent)
     layout->addWidget(caption_);
 
     lines_ = new LinesModel(
-        LineSource{[this] { return screen_.lineCount(); }, [this](std::size_t i) { return screen_.line(i); }}, {},
-        this);
+        LineSource{[this] { return screen_.lineCount(); }, [this](std::size_t i) { return screen_.line(i); },
+                   [this](std::size_t i) { return screen_.lineTip(i); }},
+        {}, this);
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("browseLines"));
     view_->setFont(screenFont(ScreenFont::NormalMedium));

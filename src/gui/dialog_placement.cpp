@@ -59,9 +59,9 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, Sta
     // whole through every relayout.
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         const QMargins m = grid->contentsMargins();
-        grid->addItem(new QSpacerItem(titleWidth(this) - m.left() - m.right(), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(titleWidth(this) - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
 }
 

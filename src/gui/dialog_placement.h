@@ -15,10 +15,10 @@ void fitAndCentre(QWidget* dialog);
 
 // A message box that sizes itself to its title and opens centred on its parent; its text is always plain text.
 class MessageBox : public QMessageBox {
-public:
+  public:
     MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };
 

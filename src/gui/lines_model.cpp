@@ -59,8 +59,14 @@ int LinesModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant LinesModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || !source_.line) return {};
-    return fromCp1252(source_.line(static_cast<std::size_t>(index.row()) + 1));
+    if (!index.isValid() || index.row() >= rows_) return {};
+    const auto i = static_cast<std::size_t>(index.row()) + 1;
+    if (role == Qt::DisplayRole && source_.line) return fromCp1252(source_.line(i));
+    if (role == Qt::ToolTipRole && source_.tip) {
+        std::string tip = source_.tip(i);
+        if (!tip.empty()) return fromCp1252(tip);
+    }
+    return {};
 }
 
 QVariant LinesModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -14,6 +14,7 @@ namespace edi::gui {
 struct LineSource {
     std::function<std::size_t()> count;
     std::function<std::string(std::size_t)> line;
+    std::function<std::string(std::size_t)> tip;  // optional: the tooltip of line i
 };
 
 // A one-column list whose rows ask the source for their text only when shown.

@@ -133,7 +133,7 @@ void UtilityTab::chooseTreeRow(std::size_t row) {
 void UtilityTab::openSegment(Platform& port, std::size_t row) {
     if (!enabled_ || row < 1 || row > store_.size()) return;
     chooseTreeRow(row);
-    CTLD39401(port, store_.segId(row), store_.displayText(row), store_.delims());
+    CTLD39401(port, store_.segId(row), store_.displayText(row), store_.delims(), type_);
 }
 
 std::string UtilityTab::treeChildText(std::size_t i) const {
@@ -163,7 +163,7 @@ void UtilityTab::select(Platform& port) {
         return;
     }
     if (currentRow_ >= 1 && currentRow_ <= store_.size())
-        CTLD39401(port, store_.segId(currentRow_), store_.displayText(currentRow_), store_.delims());
+        CTLD39401(port, store_.segId(currentRow_), store_.displayText(currentRow_), store_.delims(), type_);
 }
 
 void UtilityTab::options(Platform& port) {

@@ -129,7 +129,11 @@ std::size_t CTL394GOTO(Platform& port, std::size_t current) {
 }
 
 DataView::DataView(const SegmentStore& store, Delims delims, std::string file)
-    : store_(store), delims_(delims), file_(std::move(file)), current_(store.size() ? 1 : 0) {}
+    : store_(store),
+      delims_(delims),
+      file_(std::move(file)),
+      setType_(CTL39400AB(store, 1, 1, "ST")),
+      current_(store.size() ? 1 : 0) {}
 
 ScreenAction DataView::press(int button, Platform& port) {
     switch (button) {
@@ -155,7 +159,7 @@ ScreenAction DataView::press(int button, Platform& port) {
         }
         case Select:
             if (current_ >= 1 && current_ <= store_.size())
-                CTLD39401(port, store_.segId(current_), store_.displayText(current_), delims_);
+                CTLD39401(port, store_.segId(current_), store_.displayText(current_), delims_, setType_);
             return ScreenAction::Stay;
         case Print:  // the segment printout comes with the printing subsystem
             return ScreenAction::Stay;
@@ -197,8 +201,8 @@ std::string CTLD39420(Platform& port, const std::string& file, const SegmentStor
     return {};
 }
 
-SegmentScreen::SegmentScreen(std::string segId, std::string segText, Delims delims)
-    : segId_(std::move(segId)), segText_(std::move(segText)), delims_(delims) {
+SegmentScreen::SegmentScreen(std::string segId, std::string segText, Delims delims, std::string setType)
+    : segId_(std::move(segId)), segText_(std::move(segText)), delims_(delims), setType_(std::move(setType)) {
     std::size_t k = pieceCount(segText_, delims_.elem);
     elements_ = k > 0 ? k - 1 : 0;
     current_ = elements_ ? 1 : 0;
@@ -208,17 +212,23 @@ std::string SegmentScreen::line(std::size_t i) const {
     return CTL39401A(static_cast<int>(i), element(segText_, i, delims_.elem), delims_.sub);
 }
 
+std::string SegmentScreen::lineTip(std::size_t i) const {
+    return elementDescription(setType_, segId_, static_cast<int>(i), element(segText_, i, delims_.elem));
+}
+
 ScreenAction SegmentScreen::press(int button, Platform& port) {
     if (button == Exit) return ScreenAction::Close;
     if (current_ >= 1 && current_ <= elements_) {
-        ElementScreen screen(current_, segId_, std::string(element(segText_, current_, delims_.elem)));
+        ElementScreen screen(current_, segId_, std::string(element(segText_, current_, delims_.elem)),
+                             lineTip(current_));
         port.runScreen(screen);
     }
     return ScreenAction::Stay;
 }
 
-void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims) {
-    SegmentScreen screen{std::string(segId), std::string(segText), delims};
+void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims,
+               std::string_view setType) {
+    SegmentScreen screen{std::string(segId), std::string(segText), delims, std::string(setType)};
     port.runScreen(screen);
 }
 

@@ -64,6 +64,7 @@ class DataView : public ScreenModel {
     const SegmentStore& store_;
     Delims delims_;
     std::string file_;
+    std::string setType_;
     int mode_ = 2;
     bool changed_ = false;
     std::size_t current_;
@@ -79,11 +80,13 @@ std::string CTLD39420(Platform& port, const std::string& file, const SegmentStor
 // The segment screen (CTLD39401): one line per element; "Select" opens the element screen.
 class SegmentScreen : public ScreenModel {
   public:
-    SegmentScreen(std::string segId, std::string segText, Delims delims);
+    // The screen of a segment of a set of type `setType` (ST01; it names the elements from the dictionary).
+    SegmentScreen(std::string segId, std::string segText, Delims delims, std::string setType = {});
     std::string title() const override { return segId_ + " Segment "; }
     std::string heading() const override { return "Line Data"; }
     std::size_t lineCount() const override { return elements_; }
     std::string line(std::size_t i) const override;
+    std::string lineTip(std::size_t i) const override;
     std::size_t current() const override { return current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
     enum Button { Exit, Select };
@@ -95,6 +98,7 @@ class SegmentScreen : public ScreenModel {
   private:
     std::string segId_, segText_;
     Delims delims_;
+    std::string setType_;
     std::size_t elements_;
     std::size_t current_;
 };
@@ -102,12 +106,14 @@ class SegmentScreen : public ScreenModel {
 // The element screen (CTLD39402): "Current Value:" and the element's value.
 class ElementScreen : public ScreenModel {
   public:
-    ElementScreen(std::size_t number, std::string segId, std::string value)
-        : number_(number), segId_(std::move(segId)), value_(std::move(value)) {}
+    // `tip` explains the element (its name and the code's meaning).
+    ElementScreen(std::size_t number, std::string segId, std::string value, std::string tip = {})
+        : number_(number), segId_(std::move(segId)), value_(std::move(value)), tip_(std::move(tip)) {}
     std::string title() const override { return "Segment " + segId_ + " Element " + std::to_string(number_); }
     std::string caption() const override { return "Current Value:"; }
     std::size_t lineCount() const override { return 1; }
     std::string line(std::size_t) const override { return value_; }
+    std::string lineTip(std::size_t) const override { return tip_; }
     std::size_t current() const override { return 1; }
     void setCurrent(std::size_t) override {}
     enum Button { Exit };
@@ -117,7 +123,7 @@ class ElementScreen : public ScreenModel {
 
   private:
     std::size_t number_;
-    std::string segId_, value_;
+    std::string segId_, value_, tip_;
 };
 
 // A choice of one interchange or transaction set of a store: one line per ISA or ST, a button that cuts the
@@ -174,7 +180,8 @@ class SetChoiceScreen : public ChoiceScreen {
     }
 };
 
-// CTLD39401: runs the segment screen of a segment.
-void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims);
+// CTLD39401: runs the segment screen of a segment (of a set of type `setType`, which names its elements).
+void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims,
+               std::string_view setType = {});
 
 }  // namespace edi::x12

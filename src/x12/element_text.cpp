@@ -1,5 +1,6 @@
 #include "x12/element_text.h"
 
+#include "x12/dictionary.h"
 #include "x12/elements.h"
 
 namespace edi::x12 {
@@ -44,6 +45,34 @@ std::string CTL39401A(int elementNumber, std::string_view value, char subElement
 
 std::size_t CTL39401B(std::string_view text, char sep) {
     return pieceCount(text, sep);
+}
+
+int dictionaryTableOf(std::string_view setType) {
+    if (setType == "837") return 2;
+    if (setType == "835") return 3;
+    if (setType == "270" || setType == "271") return 5;
+    if (setType == "276" || setType == "277") return 7;
+    return 0;
+}
+
+std::string elementDescription(std::string_view setType, std::string_view segId, int element, std::string_view value) {
+    const int tableNo = dictionaryTableOf(setType);
+    const Dictionary& dictionary = builtinDictionary();
+    const DictionaryTable* table = dictionary.table(tableNo);
+    if (!table || element < 1) return {};
+    std::string name, meaning;
+    for (std::size_t e = 1; e <= table->entries.size() && (name.empty() || meaning.empty()); ++e) {
+        const SegmentEntry* seg = dictionary.entry(tableNo, static_cast<int>(e));
+        if (!seg || seg->id != segId) continue;
+        const ElementEntry* entry = dictionary.elementEntry(tableNo, static_cast<int>(e), element, 0);
+        if (!entry) continue;
+        if (name.empty()) name = entry->name;
+        for (const CodePair& pair : entry->codes) {
+            if (!value.empty() && pair.code == value && meaning.empty()) meaning = pair.description;
+        }
+    }
+    if (name.empty()) return {};
+    return meaning.empty() ? name : name + ": " + std::string(value) + " " + meaning;
 }
 
 }  // namespace edi::x12

@@ -22,4 +22,14 @@ std::string CTL39401A(int elementNumber, std::string_view value, char subElement
 // The number of pieces of a text: 1 plus the separators among all its characters but the last.
 std::size_t CTL39401B(std::string_view text, char sep);
 
+// The dictionary table that describes set type `setType` (ST01): 837 claims, 835 remittances, 270/271
+// eligibility, 276/277 claim status; 0 for a type the dictionary does not describe.
+int dictionaryTableOf(std::string_view setType);
+
+// What element `element` of segment `segId` is, for screens that show a segment's elements: the element's name
+// from the dictionary table of `setType` and, when the dictionary lists `value` among its codes, the code's meaning
+// ("Entity Identifier Code: 85 Billing Provider"). The first entry of the segment that names the element is used;
+// "" when the dictionary does not describe the element.
+std::string elementDescription(std::string_view setType, std::string_view segId, int element, std::string_view value);
+
 }  // namespace edi::x12

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "x12/data_view.h"
+
 namespace edi::x12 {
 namespace {
 
@@ -92,6 +94,33 @@ TEST(CTL39401B, CountsSeparatorsBeforeTheLastCharacter) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CTL39401B(c.text, ':'), c.count);
     }
+}
+
+// Screens explain an element by its name in the dictionary table of the set's type and, for a listed code, the
+// code's meaning; the segment screen shows it as the tooltip of the element's line.
+TEST(ElementText, ElementDescriptionsFromTheDictionary) {
+    struct Case {
+        const char *type, *seg;
+        int element;
+        const char *value, *expected;
+    } cases[] = {
+        {"837", "SBR", 1, "P", "Payer Resposibility Sequence Number Code: P Primary"},
+        {"837", "SBR", 2, "18", "Individual Relationship Code: 18 Self"},
+        {"835", "CLP", 2, "1", "Claim Status Code: 1 Processed as Primary"},
+        {"835", "CLP", 1, "A1", "Claim Submitter's Identifier"},
+        {"271", "EB", 3, "1", "Service Type Code: 1 Medical Care"},
+        {"271", "EB", 3, "ZZZ", "Service Type Code"},  // an unlisted code: the name alone
+        {"837", "ZZZ", 1, "1", ""},
+        {"999", "IK5", 1, "A", ""},  // a type the dictionary does not describe
+        {"837", "SBR", 0, "P", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.seg + std::to_string(c.element));
+        EXPECT_EQ(elementDescription(c.type, c.seg, c.element, c.value), c.expected);
+    }
+    SegmentScreen screen("SBR", "SBR*P*18", Delims{'~', '*', ':'}, "837");
+    EXPECT_EQ(screen.lineTip(1), "Payer Resposibility Sequence Number Code: P Primary");
+    EXPECT_EQ(SegmentScreen("SBR", "SBR*P*18", Delims{'~', '*', ':'}).lineTip(1), "");
 }
 
 }  // namespace
