@@ -74,6 +74,8 @@ class Platform {
     virtual void waitMessage(std::string_view text, std::string_view title, int seconds) = 0;
     // Puts `text` on the clipboard.
     virtual void setClipboard(std::string_view text) = 0;
+    // Shows `text` in the main window's message bar for a few seconds (nothing where there is no message bar).
+    virtual void showStatus(std::string_view) {}
 
     // Starts the platform's plain-text editor on `file`; false when no editor could be started.
     virtual bool startEditor(const std::string& file) = 0;

@@ -4,6 +4,7 @@
 // program binds one reusable dialog to it, tests drive it directly or through the scripted port.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace edi {
@@ -24,6 +25,12 @@ struct ScreenButton {
     std::string caption;
     bool operator==(const ScreenButton&) const = default;
 };
+
+// The message-bar text of a control whose feature is not in this version yet: the feature and "arrives in a later
+// version".
+inline std::string laterVersion(std::string_view feature) {
+    return std::string(feature) + " arrives in a later version.";
+}
 
 // The identifier of no button (a close box that closes without an action).
 inline constexpr int kNoButton = -1;

@@ -736,7 +736,22 @@ ScreenAction ClaimViewScreen::press(int button, Platform& port) {
         x12::CTLD39420(port, file_, part, data_.delims(), 1);
         return ScreenAction::Refresh;
     }
-    // Print, CMS-1500, Create 837 and Create 276 belong to the printing and claim-file features.
+    switch (button) {
+        case Print:
+            port.showStatus(laterVersion("Printing the claim"));
+            break;
+        case Cms1500:
+            port.showStatus(laterVersion("The CMS-1500 form"));
+            break;
+        case Create837:
+            port.showStatus(laterVersion("Creating an 837 file of the claim"));
+            break;
+        case Create276:
+            port.showStatus(laterVersion("Creating a 276 status request"));
+            break;
+        default:
+            break;
+    }
     return ScreenAction::Stay;
 }
 

@@ -255,8 +255,11 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
             current_ = CTL39406AI(port, listing_.lines, current_, t);
             return ScreenAction::Refresh;
         }
-        case Print:    // the listing printout belongs to the printouts
-        case LoadAck:  // the acknowledgement reconciliation
+        case Print:
+            port.showStatus(laterVersion("Printing the claim listing"));
+            return ScreenAction::Stay;
+        case LoadAck:
+            port.showStatus(laterVersion("Reading a 997/999 acknowledgement"));
             return ScreenAction::Stay;
     }
     return ScreenAction::Stay;

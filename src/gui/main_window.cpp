@@ -100,8 +100,10 @@ void MainWindow::buildMenu() {
     functions_->addSeparator();
     QAction* deidentify = functions_->addAction(QStringLiteral("X12 File De-Identifier"));
     deidentify->setObjectName(QStringLiteral("deidentifierAction"));
+    widgets::sayLater(deidentify, this, "The de-identifier");
     QAction* information = functions_->addAction(QStringLiteral("X12 File Information"));
     information->setObjectName(QStringLiteral("fileInformationAction"));
+    widgets::sayLater(information, this, "The file information");
     QAction* documentation =
         functions_->addAction(QStringLiteral("Documentation"), this, &MainWindow::openDocumentation);
     documentation->setObjectName(QStringLiteral("documentationAction"));
@@ -189,7 +191,8 @@ void MainWindow::buildToolbar() {
                 break;
             }
             case ToolbarImage::ViewHl7:
-                break;  // the HL7 viewer comes with the file utilities
+                widgets::sayLater(button, this, "The HL7 viewer");
+                break;
             case ToolbarImage::Documentation:
                 connect(button, &QToolButton::clicked, this, &MainWindow::openDocumentation);
                 break;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -251,6 +253,11 @@ void QtPlatform::waitMessage(std::string_view message, std::string_view title, i
     fitAndCentre(&dialog);
     QTimer::singleShot(std::max(seconds, 0) * 1000, &dialog, &QDialog::accept);
     dialog.exec();
+}
+
+void QtPlatform::showStatus(std::string_view value) {
+    // The message bar of the main window the dialogs belong to; the text goes away by itself.
+    if (auto* window = qobject_cast<QMainWindow*>(owner_.data())) window->statusBar()->showMessage(text(value), 6000);
 }
 
 void QtPlatform::setClipboard(std::string_view value) {

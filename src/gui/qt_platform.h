@@ -49,6 +49,7 @@ class QtPlatform : public Platform {
     void meterClose() override;
     void waitMessage(std::string_view text, std::string_view title, int seconds) override;
     void setClipboard(std::string_view text) override;
+    void showStatus(std::string_view text) override;
     bool startEditor(const std::string& file) override;
     bool startBrowser(const std::string& fileOrUrl) override;
     bool startWordProcessor(const std::string& file) override;

@@ -1,17 +1,21 @@
 #include "gui/tabs.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/screen_model.h"
 #include "gui/lines_model.h"
 #include "gui/screen_fonts.h"
 #include "gui/text_codec.h"
@@ -48,6 +52,16 @@ void fill(QTreeWidget* tree, const TreeNode& node) {
     auto* root = new QTreeWidgetItem(tree, QStringList(fromPath(node.text)));
     for (const TreeNode& child : node.children) new QTreeWidgetItem(root, QStringList(fromPath(child.text)));
     tree->expandAll();
+}
+
+void sayLater(QObject* control, QWidget* from, const char* feature) {
+    auto say = [from, feature] {
+        if (auto* window = qobject_cast<QMainWindow*>(from->window()))
+            window->statusBar()->showMessage(QString::fromStdString(laterVersion(feature)), 6000);
+    };
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QObject::connect(button, &QAbstractButton::clicked, from, say);
+    if (auto* action = qobject_cast<QAction*>(control)) QObject::connect(action, &QAction::triggered, from, say);
 }
 
 }  // namespace widgets
@@ -88,7 +102,9 @@ TablesTab::TablesTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(p
     for (auto [caption, name] :
          {std::pair{"837", "tables837Button"}, std::pair{"835", "tables835Button"},
           std::pair{"Load File", "tablesLoadButton"}, std::pair{"Purge Tables", "tablesPurgeButton"}}) {
-        buttons->addWidget(widgets::button(QString::fromLatin1(caption), name, this));
+        QPushButton* b = widgets::button(QString::fromLatin1(caption), name, this);
+        widgets::sayLater(b, this, "The claims database");
+        buttons->addWidget(b);
     }
     buttons->addStretch();
     layout->addLayout(buttons, 5, 0, 1, 2);
@@ -113,7 +129,9 @@ FoldersTab::FoldersTab(shell::MainWindowModel& model, QWidget* parent) : QWidget
     layout->addWidget(folderTree_, 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(widgets::button(QStringLiteral("Scan Folder"), "scanFolderButton", this));
+    QPushButton* scan = widgets::button(QStringLiteral("Scan Folder"), "scanFolderButton", this);
+    widgets::sayLater(scan, this, "Scanning a folder into the claims database");
+    bottom->addWidget(scan);
     QLabel* result = widgets::label({}, "scanResult", this);
     result->setFont(screenFont(ScreenFont::NormalMedium));
     bottom->addWidget(result, 1);
@@ -144,7 +162,9 @@ ToolsTab::ToolsTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(par
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* mapRow = new QHBoxLayout;
-    mapRow->addWidget(widgets::button(QStringLiteral("Create Map"), "createMapButton", this));
+    QPushButton* createMap = widgets::button(QStringLiteral("Create Map"), "createMapButton", this);
+    widgets::sayLater(createMap, this, "The field map builder");
+    mapRow->addWidget(createMap);
     mapRow->addStretch();
     left->addLayout(mapRow);
     mapTree_ = widgets::tree("mapTree", this);
@@ -152,10 +172,16 @@ ToolsTab::ToolsTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(par
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    for (auto [caption, name] :
-         {std::pair{"Form Settings", "formSettingsButton"}, std::pair{"De-Identify X12 File", "deidentifyButton"},
-          std::pair{"X12 File Information", "fileInformationButton"}, std::pair{"CSV Viewer", "csvViewerButton"}}) {
-        right->addWidget(widgets::button(QString::fromLatin1(caption), name, this));
+    struct Tool {
+        const char *caption, *name, *feature;
+    };
+    for (const Tool& t : {Tool{"Form Settings", "formSettingsButton", "Claim form settings"},
+                          Tool{"De-Identify X12 File", "deidentifyButton", "The de-identifier"},
+                          Tool{"X12 File Information", "fileInformationButton", "The file information"},
+                          Tool{"CSV Viewer", "csvViewerButton", "The CSV viewer"}}) {
+        QPushButton* b = widgets::button(QString::fromLatin1(t.caption), t.name, this);
+        widgets::sayLater(b, this, t.feature);
+        right->addWidget(b);
     }
     right->addStretch();
     layout->addLayout(right);

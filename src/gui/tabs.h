@@ -58,6 +58,9 @@ QLabel* label(const QString& text, const char* name, QWidget* parent);
 QTreeWidget* tree(const char* name, QWidget* parent);
 // Fills `tree` with `node` and its children, expanded.
 void fill(QTreeWidget* tree, const TreeNode& node);
+// Makes `control` (a button or a menu item) say in the message bar of `from`'s window that `feature` is not in this
+// version yet.
+void sayLater(QObject* control, QWidget* from, const char* feature);
 }  // namespace widgets
 
 }  // namespace edi::gui

@@ -184,9 +184,24 @@ OptionsScreen::OptionsScreen(std::string type, std::string claimType) : type_(st
     buttons_.push_back({Exit, "Exit"});
 }
 
-ScreenAction OptionsScreen::press(int button, Platform&) {
-    // Export, formatting, claim forms and the EOB printout come with their own subsystems.
-    return button == Exit ? ScreenAction::Close : ScreenAction::Stay;
+ScreenAction OptionsScreen::press(int button, Platform& port) {
+    switch (button) {
+        case Exit:
+            return ScreenAction::Close;
+        case Export:
+            port.showStatus(laterVersion("Export to CSV and XML"));
+            break;
+        case Format:
+            port.showStatus(laterVersion("Formatting"));
+            break;
+        case Eob:
+            port.showStatus(laterVersion("The EOB printout"));
+            break;
+        default:
+            port.showStatus(laterVersion("Printing claim forms"));
+            break;
+    }
+    return ScreenAction::Stay;
 }
 
 }  // namespace edi::shell

@@ -161,7 +161,8 @@ ScreenAction DataView::press(int button, Platform& port) {
             if (current_ >= 1 && current_ <= store_.size())
                 CTLD39401(port, store_.segId(current_), store_.displayText(current_), delims_, setType_);
             return ScreenAction::Stay;
-        case Print:  // the segment printout comes with the printing subsystem
+        case Print:
+            port.showStatus(laterVersion("Printing the segments"));
             return ScreenAction::Stay;
         case Exit:
             return ScreenAction::Close;
@@ -248,7 +249,8 @@ ScreenAction ChoiceScreen::press(int button, Platform& port) {
         case ViewData:
             CTLD39420(port, file_, store_, delims_, 2);
             return ScreenAction::Stay;
-        case Listing:  // the field-selection listing comes with the export subsystem
+        case Listing:
+            port.showStatus(laterVersion("The field listing"));
             return ScreenAction::Stay;
     }
     return ScreenAction::Stay;

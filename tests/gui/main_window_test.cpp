@@ -440,7 +440,7 @@ class MainWindowTest : public QObject {
         QVERIFY(f.port.allAnswersUsed());
     }
 
-    void theControlsOfLaterFeaturesAreThereAndQuiet() {
+    void theControlsOfLaterFeaturesSaySoInTheMessageBar() {
         Fixture f;
         f.start();
         const char* buttons[] = {"tables837Button",       "tables835Button", "tablesLoadButton",   "tablesPurgeButton",
@@ -451,15 +451,25 @@ class MainWindowTest : public QObject {
             tabs->setCurrentIndex(i);
             QCOMPARE(tabs->currentIndex(), i);
         }
+        // Each says in the message bar that its feature comes later, and opens nothing.
+        auto said = [&f](const char* name) {
+            QString text = f.window->statusBar()->currentMessage();
+            f.window->statusBar()->clearMessage();
+            QVERIFY2(text.endsWith(QStringLiteral(" arrives in a later version.")), name);
+        };
         for (const char* name : buttons) {
             auto* button = f.find<QPushButton>(name);
             QVERIFY2(button, name);
             tabs->setCurrentWidget(button->parentWidget());
             QTest::mouseClick(button, Qt::LeftButton);
+            said(name);
         }
         QTest::mouseClick(f.find<QToolButton>("viewHl7Button"), Qt::LeftButton);
+        said("viewHl7Button");
         f.action("deidentifierAction")->trigger();
+        said("deidentifierAction");
         f.action("fileInformationAction")->trigger();
+        said("fileInformationAction");
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(f.port.messages.empty() && f.port.questions.empty() && f.port.dialogsShown.empty());
         for (const char* name : {"tablesTitle", "tablesSortBy", "tablesItems", "tablesData", "scanResult"}) {

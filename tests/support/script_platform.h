@@ -79,6 +79,7 @@ class ScriptPlatform : public Platform {
     void meterClose() override;
     void waitMessage(std::string_view text, std::string_view title, int seconds) override;
     void setClipboard(std::string_view text) override;
+    void showStatus(std::string_view text) override { statuses.emplace_back(text); }
     bool startEditor(const std::string& file) override;
     bool startBrowser(const std::string& fileOrUrl) override;
     bool startWordProcessor(const std::string& file) override;
@@ -100,6 +101,7 @@ class ScriptPlatform : public Platform {
     std::vector<int> percents;               // every percent pushed, in order
     std::vector<std::string> started;        // "editor|file", "browser|url", "word|file"
     std::vector<std::string> waits;
+    std::vector<std::string> statuses;  // message-bar texts
     std::string clipboard;
     std::vector<Placement> placements;
     int pagesEnded = 0;

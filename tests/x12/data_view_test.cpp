@@ -50,6 +50,9 @@ TEST(DataView, ModesLineNumbersAndFooter) {
         EXPECT_EQ(view.mode(), m);
         EXPECT_EQ(view.caption(), DataView::kModeTitles[m]);
     }
+    // Print is not in this version: the message bar says so and nothing else happens.
+    EXPECT_EQ(view.press(DataView::Print, port), ScreenAction::Stay);
+    EXPECT_EQ(port.statuses, std::vector<std::string>{"Printing the segments arrives in a later version."});
     // Go To 1 moves to the first ST, two rows below ISA and GS; a number outside the rows changes nothing.
     port.answerText("1").answerText("99").answerText("abc");
     view.press(DataView::GoTo, port);
