@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,7 +75,9 @@ BrowseDialog::BrowseDialog(ScreenModel& screen, Platform& port, QWidget* parent)
             [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { widenColumn(); });
 
-    resize(baseToPixels(620, 440));
+    // A size the user gave a browse is kept for the next one, in this run and the next.
+    const QSize remembered = QSettings().value(QStringLiteral("browse/size")).toSize();
+    resize(remembered.isValid() ? remembered : baseToPixels(620, 440));
     refresh();
 }
 
@@ -105,8 +109,9 @@ void BrowseDialog::rebuildButtons() {
     buttons_.clear();
     shownButtons_ = std::move(buttons);
     buttonRow_->addStretch();
+    QString used;  // access keys taken so far: each button gets the first letter of its caption still free
     for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
-        auto* button = new QPushButton(fromCp1252(shownButtons_[i].caption), this);
+        auto* button = new QPushButton(withAccessKey(fromCp1252(shownButtons_[i].caption), used), this);
         button->setObjectName(QStringLiteral("browseButton%1").arg(i));
         // Enter belongs to the browse (it activates the line), never to a default button.
         button->setAutoDefault(false);
@@ -117,6 +122,36 @@ void BrowseDialog::rebuildButtons() {
         buttons_.push_back(button);
     }
     buttonRow_->addStretch();
+    bindShortcuts();
+}
+
+void BrowseDialog::bindShortcuts() {
+    // The keys users expect in a list with search and go-to: Ctrl+F and F3 search, Ctrl+G goes to a line.
+    qDeleteAll(shortcuts_);
+    shortcuts_.clear();
+    for (const ScreenButton& b : shownButtons_) {
+        QList<QKeySequence> keys;
+        if (b.caption == "Search") keys = {QKeySequence::Find, QKeySequence::FindNext};
+        if (b.caption == "Go To") keys = {QKeySequence(Qt::CTRL | Qt::Key_G)};
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            const int id = b.id;
+            connect(shortcut, &QShortcut::activated, this, [this, id] { press(id); });
+            shortcuts_.push_back(shortcut);
+        }
+    }
+}
+
+QString BrowseDialog::withAccessKey(const QString& caption, QString& used) {
+    QString text = caption;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i).toLower();
+        if (!c.isLetterOrNumber() || used.contains(c) || (i > 0 && text.at(i - 1) == QLatin1Char('&'))) continue;
+        used += c;
+        return text.insert(i, QLatin1Char('&'));
+    }
+    return text;
 }
 
 void BrowseDialog::showCurrent() {
@@ -184,6 +219,11 @@ void BrowseDialog::apply(ScreenAction action) {
             done(QDialog::Accepted);
             break;
     }
+}
+
+void BrowseDialog::done(int result) {
+    QSettings().setValue(QStringLiteral("browse/size"), size());
+    QDialog::done(result);
 }
 
 void BrowseDialog::reject() {

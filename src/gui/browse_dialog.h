@@ -9,6 +9,7 @@
 #include "base/screen_model.h"
 
 class QLabel;
+class QShortcut;
 class QPushButton;
 class QHBoxLayout;
 class QTableView;
@@ -30,9 +31,14 @@ class BrowseDialog : public QDialog {
     // Re-reads everything from the screen: title, texts, lines, buttons; scrolls to the current line.
     void refresh();
 
+    // `caption` with an access key ("&") on its first letter not in `used`, which it is added to.
+    static QString withAccessKey(const QString& caption, QString& used);
+
   public slots:
     // Escape or the close box: presses the screen's cancel button (or closes when it has none).
     void reject() override;
+    // Closes the dialog, remembering its size for the next browse.
+    void done(int result) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +49,7 @@ class BrowseDialog : public QDialog {
     void apply(ScreenAction action);
     void showCurrent();
     void rebuildButtons();
+    void bindShortcuts();
     void widenColumn();
     void onCurrentChanged(const QModelIndex& current);
     void goToRow(int row);
@@ -56,6 +63,7 @@ class BrowseDialog : public QDialog {
     QHBoxLayout* buttonRow_;
     std::vector<QPushButton*> buttons_;
     std::vector<ScreenButton> shownButtons_;
+    std::vector<QShortcut*> shortcuts_;
     int columnWidth_ = 0;
     bool syncing_ = false;
 };

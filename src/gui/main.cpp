@@ -12,6 +12,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(edi::gui::productTitle());
+    // Window sizes and positions are remembered in Qt's own settings file; the system's settings stay read-only.
+    QApplication::setOrganizationName(edi::gui::productTitle());
     edi::gui::QtPlatform port;
     edi::gui::MainWindow window(port);
     port.setOwner(&window);

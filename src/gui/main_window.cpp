@@ -86,39 +86,48 @@ QSize MainWindow::startSize() {
 }
 
 void MainWindow::buildMenu() {
-    functions_ = menuBar()->addMenu(QStringLiteral("Functions"));
+    functions_ = menuBar()->addMenu(QStringLiteral("&Functions"));
     functions_->setObjectName(QStringLiteral("functionsMenu"));
-    recentStart_ = functions_->addAction(QStringLiteral("ANSI X12 EDI Viewer"), this, &MainWindow::viewFromMenu);
+    recentStart_ = functions_->addAction(QStringLiteral("ANSI X12 EDI &Viewer"), this, &MainWindow::viewFromMenu);
     recentStart_->setObjectName(QStringLiteral("viewerAction"));
     recentStart_->setStatusTip(QStringLiteral("ANSI X12 EDI Viewer"));
-    clearRecent_ = functions_->addAction(QStringLiteral("Clear File List"), this, [this] {
+    clearRecent_ = functions_->addAction(QStringLiteral("C&lear File List"), this, [this] {
         model_.clearRecentFiles();
         rebuildRecentMenu();
     });
     clearRecent_->setObjectName(QStringLiteral("clearFileListAction"));
     clearRecent_->setStatusTip(QStringLiteral("Most Recently Used Files.."));
     functions_->addSeparator();
-    QAction* deidentify = functions_->addAction(QStringLiteral("X12 File De-Identifier"));
+    QAction* deidentify = functions_->addAction(QStringLiteral("X12 File De-&Identifier"));
     deidentify->setObjectName(QStringLiteral("deidentifierAction"));
     widgets::sayLater(deidentify, this, "The de-identifier");
-    QAction* information = functions_->addAction(QStringLiteral("X12 File Information"));
+    QAction* information = functions_->addAction(QStringLiteral("X12 File In&formation"));
     information->setObjectName(QStringLiteral("fileInformationAction"));
     widgets::sayLater(information, this, "The file information");
     QAction* documentation =
-        functions_->addAction(QStringLiteral("Documentation"), this, &MainWindow::openDocumentation);
+        functions_->addAction(QStringLiteral("&Documentation"), this, &MainWindow::openDocumentation);
     documentation->setObjectName(QStringLiteral("documentationAction"));
+    documentation->setShortcut(QKeySequence::HelpContents);
     documentation->setStatusTip(QStringLiteral("Complete System Reference Manual"));
-    QAction* about = functions_->addAction(QStringLiteral("Information"), this, &MainWindow::showInformation);
+    QAction* about = functions_->addAction(QStringLiteral("I&nformation"), this, &MainWindow::showInformation);
     about->setObjectName(QStringLiteral("informationAction"));
     about->setStatusTip(QStringLiteral("Information about this system"));
     // The list is read from the recent-list file each time the menu opens: nothing is kept in memory.
     connect(functions_, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
     rebuildRecentMenu();
 
-    QMenu* exit = menuBar()->addMenu(QStringLiteral("Exit"));
+    QMenu* exit = menuBar()->addMenu(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("exitMenu"));
-    QAction* quit = exit->addAction(QStringLiteral("Quit Application"), this, &QWidget::close);
+    QAction* quit = exit->addAction(QStringLiteral("&Quit Application"), this, &QWidget::close);
     quit->setObjectName(QStringLiteral("quitAction"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // Ctrl+O opens a file as the toolbar's "View X12 File" does.
+    auto* open = new QAction(QStringLiteral("View X12 File"), this);
+    open->setObjectName(QStringLiteral("viewX12Shortcut"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &MainWindow::viewFromToolbar);
+    addAction(open);
     quit->setStatusTip(QStringLiteral("Terminate This Application"));
 }
 

@@ -139,7 +139,7 @@ class BrowseDialogTest : public QObject {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.buttons().size(), std::size_t{3});
-        QCOMPARE(dialog.buttons()[0]->text(), QStringLiteral("Change View"));
+        QCOMPARE(dialog.buttons()[0]->text(), QStringLiteral("&Change View"));  // its access key: Alt+C
         QTest::mouseClick(dialog.buttons()[0], Qt::LeftButton);
         QCOMPARE(dialog.view()->model()->rowCount(), 20);
         QCOMPARE(dialog.view()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data Segment +2"));

@@ -2,6 +2,8 @@
 // the run, so a forgotten answer never hangs the build.
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -10,6 +12,11 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Remembered window sizes go to a scratch settings file, never to the user's own.
+    QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("edi-gui-tests"));
     bool stuck = false;
     QPointer<QWidget> lastModal;
     int ticks = 0;

@@ -107,11 +107,11 @@ class MainWindowTest : public QObject {
 
         QStringList menus;
         for (QAction* a : f.window->menuBar()->actions()) menus << a->text();
-        QCOMPARE(menus, QStringList({"Functions", "Exit"}));
+        QCOMPARE(menus, QStringList({"&Functions", "E&xit"}));
         QCOMPARE(f.menuTexts(f.window->functionsMenu()),
-                 QStringList({"ANSI X12 EDI Viewer", "Clear File List", "-", "X12 File De-Identifier",
-                              "X12 File Information", "Documentation", "Information"}));
-        QCOMPARE(f.menuTexts(f.find<QMenu>("exitMenu")), QStringList({"Quit Application"}));
+                 QStringList({"ANSI X12 EDI &Viewer", "C&lear File List", "-", "X12 File De-&Identifier",
+                              "X12 File In&formation", "&Documentation", "I&nformation"}));
+        QCOMPARE(f.menuTexts(f.find<QMenu>("exitMenu")), QStringList({"&Quit Application"}));
         const std::pair<const char*, const char*> tips[] = {
             {"viewerAction", "ANSI X12 EDI Viewer"},
             {"documentationAction", "Complete System Reference Manual"},
@@ -301,7 +301,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(recentMenuFiles(kProductCode), (std::vector<std::string>{a, b}));
 
         f.action("clearFileListAction")->trigger();
-        QCOMPARE(f.menuTexts(f.window->functionsMenu()).at(1), QStringLiteral("Clear File List"));
+        QCOMPARE(f.menuTexts(f.window->functionsMenu()).at(1), QStringLiteral("C&lear File List"));
         QVERIFY(f.port.allAnswersUsed());
     }
 
