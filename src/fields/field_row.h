@@ -121,7 +121,7 @@ struct FieldRow {
     LineChoice line = LineChoice::Suffix;   // Line: which line
     std::int64_t lineNumber = 0;            // Line with LineChoice::Fixed
     std::string_view stopLevel;             // RunRepeat: the level code (HL03) whose level row ends the walk
-    std::size_t source = 0;                 // line of the table's data file, for messages
+    std::size_t dataLine = 0;               // line of the table's data file, for messages
 };
 
 }  // namespace edi::fields

@@ -181,7 +181,7 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
             if (key == "!items") {
                 ok = ok && keyword(cols[1], kNumberings, t.layout_.items);
             } else if (key == "!start_level") {
-                t.layout_.startLevel = cols.size() == 2 ? cols[1] : std::string_view{};
+                if (ok) t.layout_.startLevel = cols[1];
             } else if (key == "!occurrence") {
                 if (ok) t.layout_.occurrence = segmentId(cols[1]);
             } else if (key == "!line") {
@@ -217,7 +217,7 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
             continue;
         }
         FieldRow row;
-        row.source = lineNo;
+        row.dataLine = lineNo;
         row.pattern = cols[0];
         std::vector<std::string> bad;
         if (row.pattern.empty()) bad.push_back("empty pattern");
@@ -305,7 +305,7 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
     for (const ListUse& use : listUses) {
         FieldRow& row = t.rows_[use.row];
         const DictionaryList* list = t.list(use.name);
-        if (!list) t.problems_.push_back(where(row.source) + "no list " + std::string(use.name));
+        if (!list) t.problems_.push_back(where(row.dataLine) + "no list " + std::string(use.name));
         (use.order ? row.order : row.list) = list;
     }
     return t;
@@ -463,7 +463,7 @@ std::vector<std::string> tableProblems(const FieldTable& table) {
     std::set<std::pair<std::string, NameEnd>> seen;
     std::set<const CodeTexts*> codeTables;
     for (const FieldRow& row : table.rows()) {
-        const std::string at = where(row.source) + row.pattern + ": ";
+        const std::string at = where(row.dataLine) + row.pattern + ": ";
         if (table.find(sampleName(row)) != &row) problems.push_back(at + "hidden behind an earlier row");
         if (!seen.emplace(row.pattern, row.end).second) problems.push_back(at + "listed twice");
         if (std::string fault = searchFault(row, table.layout()); !fault.empty()) problems.push_back(at + fault);
