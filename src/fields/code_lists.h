@@ -55,12 +55,15 @@ class CodeTexts {
 // element itself).
 class DictionaryList {
   public:
+    // No list: every code is unlisted.
     DictionaryList() = default;
     // The list at (table, entry, element, sub-element).
     DictionaryList(int table, int entry, int element, int sub)
         : table_(table), entry_(entry), element_(element), sub_(sub) {}
+    // A copy addresses the same list; it reads the codes again when asked.
     DictionaryList(const DictionaryList& other)
         : table_(other.table_), entry_(other.entry_), element_(other.element_), sub_(other.sub_) {}
+    // Addresses the list `other` addresses.
     DictionaryList& operator=(const DictionaryList& other);
 
     // The description of `code` (whole-code match); "" for an empty or unlisted code.

@@ -76,7 +76,9 @@ class FieldTable {
     // "codes" folder beside it.
     static FieldTable resource(std::string_view name);
 
+    // A moved table keeps its rows where they are: they refer to data the table holds on the heap.
     FieldTable(FieldTable&&) = default;
+    // As the move constructor.
     FieldTable& operator=(FieldTable&&) = default;
 
     // The rows in recognition order.
