@@ -245,6 +245,35 @@ TEST_F(Professional, HeaderFieldsComeFromTheFirstProviderForEveryItem) {
                  });
 }
 
+TEST(HeaderGuards, SubmitterAndBillingContactNeedTheAnchorsName) {
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "NM103 present" : "NM103 empty");
+        std::vector<std::string> segs = edi::test::claims837(1, 1);
+        for (auto it = segs.begin(); it != segs.end(); ++it) {
+            if (it->starts_with("PER*IC*JANE")) {
+                it = segs.insert(it + 1, {"N3*1 SUB ST", "N4*SUBTOWN*NY*10001"}) + 1;
+            } else if (it->starts_with("NM1*41")) {
+                *it = named ? "NM1*41*2*SUBMITTER*****46*111" : "NM1*41*2******46*111";
+            } else if (it->starts_with("NM1*85")) {
+                *it = named ? "NM1*85*2*PROVIDER 1*****XX*1234567893" : "NM1*85*2******XX*1234567893";
+                it = segs.insert(it + 1, "PER*IC*BILL*TE*5550001111");
+            }
+        }
+        auto f = loadSegments(segs);
+        expectFields(*f, {
+                             {"SUBMITTERNAME", 1, 1, named ? "SUBMITTER" : ""},
+                             {"SUBMITTERID", 1, 1, named ? "111" : ""},
+                             {"SUBMITTERCITY", 1, 1, named ? "SUBTOWN" : ""},
+                             {"SUBMITTERCONTACT", 1, 1, named ? "JANE" : ""},
+                             {"BILLINGPROVIDERCONTACT", 1, 1, named ? "BILL" : ""},
+                             {"BILLINGPROVIDERCOMMNUMBERA", 1, 1, named ? "5550001111" : ""},
+                             // The other fields of the same anchors need no name.
+                             {"BILLINGPROVIDERID", 1, 1, "1234567893"},
+                             {"RECEIVERNAME", 1, 1, "RECEIVER"},
+                         });
+    }
+}
+
 TEST_F(Professional, EmptyAndUnknownNames) {
     expectFields(*file_, {
                              {"PATMSTAT", 1, 1, ""},

@@ -33,21 +33,21 @@ std::vector<std::string> everyName() {
     std::vector<std::string> names;
     for (const FieldRow& row : claimFieldTable()) {
         switch (row.suffix) {
-            case SuffixKind::None:
+            case fields::SuffixKind::None:
                 names.push_back(row.pattern);
                 break;
-            case SuffixKind::K3Range:
+            case fields::SuffixKind::Range:
                 names.push_back(row.pattern);
                 names.push_back(row.pattern + "_2_3");
                 break;
-            case SuffixKind::Number:
-            case SuffixKind::SubElement:
+            case fields::SuffixKind::Number:
+            case fields::SuffixKind::SubElement:
                 for (const char* n : {"", "1", "2", "3", "7"}) names.push_back(row.pattern + n);
                 break;
-            case SuffixKind::TwoDigits:
+            case fields::SuffixKind::TwoDigits:
                 for (const char* m : {"01", "02", "12"}) names.push_back(row.pattern + m);
                 break;
-            case SuffixKind::LetterNumber:
+            case fields::SuffixKind::LetterNumber:
                 for (const char* m : {"A01", "B02", "C03"}) names.push_back(row.pattern + m);
                 break;
         }

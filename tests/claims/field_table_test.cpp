@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "support/temp_dir.h"
@@ -120,37 +121,36 @@ TEST(FieldTable, GroupOfAnUnknownNameReadsTheSettingsFileOfTheWorkingFolder) {
 }
 
 TEST(FieldTable, EveryRowIsReachableAndWellFormed) {
+    // The engine's checks: every line read, no row hidden behind an earlier one, none listed twice, every search
+    // given what it reads, every code list present.
+    const std::vector<std::string> problems = fields::tableProblems(claimFields());
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+
     const auto& table = claimFieldTable();
     std::set<std::pair<std::string, int>> seen;
     for (const FieldRow& row : table) {
         SCOPED_TRACE(row.pattern);
         // A name made of the pattern and a suffix the row accepts is recognised by this very row: no earlier
         // pattern shadows it.
-        std::string sample = row.pattern;
-        if (row.end == NameEnd::Letter) {
-            sample += "B03";
-        } else if (row.suffix == SuffixKind::TwoDigits) {
-            sample += "02";
-        } else if (row.suffix == SuffixKind::Number || row.suffix == SuffixKind::SubElement) {
-            sample += "1";
-        }
-        EXPECT_EQ(findFieldRow(sample), &row);
+        EXPECT_EQ(findFieldRow(fields::sampleName(row)), &row);
         EXPECT_TRUE(seen.insert({row.pattern, static_cast<int>(row.end)}).second) << "pattern listed twice";
-        const bool emptyKinds = row.search == SearchKind::Empty || row.search == SearchKind::ClaimType;
-        EXPECT_EQ(row.sourceCount == 0, emptyKinds);
-        for (std::uint8_t i = 0; i < row.sourceCount; ++i) EXPECT_FALSE(row.sources[i].seg.empty());
         const int g = row.group;
         EXPECT_TRUE((g >= 101 && g <= 111) || (g >= 201 && g <= 246) || g == 999) << g;
-        if (row.search == SearchKind::Header || row.search == SearchKind::HeaderRef) {
-            EXPECT_LE(g, 111);
-        }
-        if (row.search == SearchKind::Header) {
+        using K = fields::SearchKind;
+        // Header groups read from the start of the file, the claim groups from the item.
+        const bool fileSearch = row.search == K::File || row.search == K::FileRepeat;
+        EXPECT_EQ(fileSearch, g <= 111) << g;
+        if (row.search == K::File) {
             EXPECT_TRUE(row.bound == 1 || row.bound == 2);
         }
-        if (row.search == SearchKind::Hierarchy || row.search == SearchKind::HierarchyCoded ||
-            row.search == SearchKind::HierarchyRef) {
+        if (row.search == K::Run || row.search == K::RunCoded || row.search == K::RunRepeat) {
             EXPECT_TRUE(g >= 239 && g <= 244);
         }
+        if (row.search == K::Empty) {
+            EXPECT_TRUE(g == 999 || row.pattern == "RETURNTOWORK");
+        }
+        // Subscriber and patient are the same for every claim of the item.
+        EXPECT_EQ(row.occurrence == 1, g == 216 || g == 218) << g;
     }
     // The header groups come after every claim group, and group 999 last.
     auto firstHeader = std::find_if(table.begin(), table.end(), [](const FieldRow& r) { return r.group < 200; });
@@ -184,9 +184,9 @@ TEST(FieldTable, SuffixesAreReadOnce) {
         }
     }
     ResolvedField k3 = resolveField("K3DATA_3_4", none);
-    EXPECT_EQ(k3.k3Start, 3u);
-    EXPECT_EQ(k3.k3Length, 4u);
-    EXPECT_EQ(resolveField("K3DATA_0_4", none).k3Start, 0u);
+    EXPECT_EQ(k3.rangeStart, 3u);
+    EXPECT_EQ(k3.rangeLength, 4u);
+    EXPECT_EQ(resolveField("K3DATA_0_4", none).rangeStart, 0u);
 }
 
 }  // namespace

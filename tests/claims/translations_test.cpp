@@ -1,16 +1,24 @@
-// Translations, formats, revenue code descriptions and the claim total.
+// The fixed code texts, the dictionary code lists of the claim field table and the revenue code descriptions.
 #include "claims/translations.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <functional>
+
+#include "base/resources.h"
+#include "claims/field_table.h"
 
 namespace edi::claims {
 namespace {
 
 TEST(Translations, FixedTextsIgnoreCaseAndKeepOtherCodes) {
+    // The system's operations and the code-text tables the claim field table names.
+    const auto codes = [](const char* table) {
+        return [table](std::string_view code) { return claimFields().codes(table).text(code); };
+    };
     struct Case {
-        std::string (*translate)(std::string_view);
+        std::function<std::string(std::string_view)> translate;
         const char* code;
         const char* text;
     };
@@ -27,21 +35,23 @@ TEST(Translations, FixedTextsIgnoreCaseAndKeepOtherCodes) {
         {CTL39406AE, "I", "Incisal"},
         {CTL39406AE, "f", "Facial"},
         {CTL39406AE, "Q", "Q"},
-        {unitsText, "F2", "International Unit"},
-        {unitsText, "MJ", "MJ"},
-        {admissionTypeText, "7", "Emergency Room"},
-        {admissionTypeText, "5", "Error = 5"},
-        {admissionTypeText, "", ""},
-        {admissionSourceText, "4", "Transfer form a Hospital"},
-        {admissionSourceText, "a", "Transfer form a Rural Primary Care Hospital"},
-        {admissionSourceText, "B", "Error = B"},
-        {patientStatusText, "1", "Discharged to home or self care (routine discharge)"},
-        {patientStatusText, "06", "Discharged/transfered to home under care of Home Health Service "},
-        {patientStatusText, "20", "Expired (Christian Science Patient"},
-        {patientStatusText, "51", "Hospice - medical facility"},
-        {patientStatusText, "99", "Error = 99"},
-        {patientStatusText, "AB", "Error = AB"},
-        {patientStatusText, "", ""},
+        {codes("units"), "F2", "International Unit"},
+        {codes("units"), "MJ", "MJ"},
+        {codes("admission_type"), "7", "Emergency Room"},
+        {codes("admission_type"), "5", "Error = 5"},
+        {codes("admission_type"), "", ""},
+        {codes("admission_source"), "4", "Transfer form a Hospital"},
+        {codes("admission_source"), "a", "Transfer form a Rural Primary Care Hospital"},
+        {codes("admission_source"), "B", "Error = B"},
+        {codes("patient_status"), "1", "Discharged to home or self care (routine discharge)"},
+        {codes("patient_status"), "06", "Discharged/transfered to home under care of Home Health Service "},
+        {codes("patient_status"), "20", "Expired (Christian Science Patient"},
+        {codes("patient_status"), "51", "Hospice - medical facility"},
+        {codes("patient_status"), "99", "Error = 99"},
+        {codes("patient_status"), "AB", "Error = AB"},
+        {codes("patient_status"), "", ""},
+        {codes("claim_type"), "SV2", "Institutional"},
+        {codes("claim_type"), "", "Claim Type Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -49,21 +59,43 @@ TEST(Translations, FixedTextsIgnoreCaseAndKeepOtherCodes) {
     }
 }
 
+TEST(Translations, CodeTextFilesAreSingleByteAndSound) {
+    for (const char* table : {"tooth_surface", "yes_no", "assignment", "related_cause", "units", "admission_type",
+                              "admission_source", "patient_status", "claim_type"}) {
+        SCOPED_TRACE(table);
+        const fields::CodeTexts& codes = claimFields().codes(table);
+        EXPECT_TRUE(codes.problems().empty()) << (codes.problems().empty() ? "" : codes.problems().front());
+        EXPECT_GT(codes.size(), 1u);
+        const std::string_view bytes = resource("claims/codes/" + std::string(table) + ".tsv");
+        EXPECT_TRUE(
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    }
+    const fields::CodeTexts& revenue = fields::CodeTexts::resource("claims/revenue_codes.txt");
+    EXPECT_TRUE(revenue.problems().empty()) << (revenue.problems().empty() ? "" : revenue.problems().front());
+    EXPECT_EQ(revenue.size(), 517u);
+}
+
 TEST(Translations, CodeListsOfTheDictionaryMatchWholeCodes) {
-    EXPECT_EQ(describe(CodeList::Sbr01, "S"), "Secondary");
-    EXPECT_EQ(describe(CodeList::Sbr02, "18"), "Self");
-    EXPECT_EQ(describe(CodeList::Sbr09, "ZZ"), "Mutually Defined");
-    EXPECT_EQ(describe(CodeList::Sbr09, ""), "");
-    EXPECT_EQ(describe(CodeList::Pat01, "19"), "Child");
-    EXPECT_EQ(describe(CodeList::Pat01, "1"), "");
-    EXPECT_EQ(describe(CodeList::FacilityCode, "22"), "Outpatient");
-    EXPECT_EQ(describe(CodeList::IdQualifier, "34"), "Social Security");
-    EXPECT_EQ(describe(CodeList::RefQualifier, "X5"), "State Industial Accident Provider Number");
-    EXPECT_EQ(listed(CodeList::Sbr09, "CI"), "CI");
-    EXPECT_EQ(listed(CodeList::Sbr09, "C"), "");
+    const auto list = [](const char* name) -> const fields::DictionaryList& {
+        const fields::DictionaryList* l = claimFields().list(name);
+        EXPECT_NE(l, nullptr) << name;
+        static const fields::DictionaryList none;
+        return l ? *l : none;
+    };
+    EXPECT_EQ(list("SBR01").describe("S"), "Secondary");
+    EXPECT_EQ(list("SBR02").describe("18"), "Self");
+    EXPECT_EQ(list("SBR09").describe("ZZ"), "Mutually Defined");
+    EXPECT_EQ(list("SBR09").describe(""), "");
+    EXPECT_EQ(list("PAT01").describe("19"), "Child");
+    EXPECT_EQ(list("PAT01").describe("1"), "");
+    EXPECT_EQ(list("CLM05-1").describe("22"), "Outpatient");
+    EXPECT_EQ(list("NM108").describe("34"), "Social Security");
+    EXPECT_EQ(list("REF01").describe("X5"), "State Industial Accident Provider Number");
+    EXPECT_EQ(list("SBR09").listed("CI"), "CI");
+    EXPECT_EQ(list("SBR09").listed("C"), "");
     const std::vector<std::string> order = {"0B", "1A", "1B", "1C", "1D", "1G", "1H", "1J", "B3",
                                             "BQ", "EI", "FH", "G2", "G5", "LU", "SY", "U3", "X5"};
-    EXPECT_EQ(codesOf(CodeList::RefQualifier), order);
+    EXPECT_EQ(list("REF01").codes(), order);
 }
 
 TEST(Translations, RevenueCodes) {
@@ -100,41 +132,6 @@ TEST(Translations, RevenueCodes) {
     std::size_t described = 0;
     for (int code = 1; code <= 9999; ++code) described += !CTL39406DX(std::to_string(code)).empty();
     EXPECT_EQ(described, 517u);
-}
-
-TEST(Formats, DollarsCentsDatesAndDiagnoses) {
-    EXPECT_EQ(dollarsAndCents("125"), "125 00");
-    EXPECT_EQ(dollarsAndCents("125.50"), "125 50");
-    EXPECT_EQ(dollarsAndCents("125.5"), "125 5");
-    EXPECT_EQ(dollarsAndCents(".50"), " 50");
-    EXPECT_EQ(dollarsAndCents(""), "");
-    EXPECT_EQ(spacedFirstDate("20120315"), "03 15 12");
-    EXPECT_EQ(spacedFirstDate("20120315-20120320"), "03 15 12");
-    EXPECT_EQ(spacedFirstDate("120315"), "03 15 12");
-    EXPECT_EQ(spacedFirstDate("2012031"), "");
-    EXPECT_EQ(spacedSecondDate("20120315-20120320"), "03 20 12");
-    EXPECT_EQ(spacedSecondDate("20120315"), "");
-    EXPECT_EQ(spacedDiagnosis("25000"), "250 00");
-    EXPECT_EQ(spacedDiagnosis("J44"), "J44");
-    EXPECT_EQ(spacedDiagnosis("J449"), "J44 9");
-}
-
-TEST(Formats, ClaimTotalKeepsTheMostDecimals) {
-    struct Case {
-        std::vector<const char*> amounts;
-        const char* sum;
-    };
-    const Case cases[] = {
-        {{"100", "50.5"}, "150.5"}, {{"100.50", "1"}, "101.50"},
-        {{"0.10", "0.20"}, "0.30"}, {{"-5", "2.25"}, "-2.75"},
-        {{"-5", "5.00"}, "0.00"},   {{"99999999999999999", "1"}, "100000000000000000"},
-        {{"abc", "7"}, "7"},        {{}, "0"},
-    };
-    for (const Case& c : cases) {
-        DecimalSum sum;
-        for (const char* a : c.amounts) sum.add(a);
-        EXPECT_EQ(sum.text(), c.sum);
-    }
 }
 
 }  // namespace

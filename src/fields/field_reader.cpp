@@ -1,0 +1,462 @@
+#include "fields/field_reader.h"
+
+#include <algorithm>
+
+#include "fields/value_forms.h"
+#include "x12/elements.h"
+
+namespace edi::fields {
+
+using x12::SegKind;
+
+namespace {
+constexpr std::uint64_t kLongKey = ~std::uint64_t{0};
+}
+
+FieldReader::FieldReader(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
+                         x12::Delims delims, const ItemLayout& layout, Lookup lookup)
+    : store_(store),
+      index_(index),
+      limit_(std::min(rowCount, store.size() + 1)),
+      delims_(delims),
+      layout_(layout),
+      lookup_(lookup) {}
+
+// ---- the item and its rows
+
+bool FieldReader::selectItem(std::int64_t item) {
+    if (item <= 0 || index_.empty()) return false;
+    item = std::min<std::int64_t>(item, static_cast<std::int64_t>(index_.size()));
+    if (item == item_.number) return true;
+    ItemRows& it = item_;
+    it = ItemRows{};
+    it.number = item;
+    it.first = index_[static_cast<std::size_t>(item - 1)];
+    it.end = it.first;
+    if (it.first == 0) return true;
+    while (it.end < limit_ && store_.value(it.end, layout_.items) == item) ++it.end;
+    it.keys.reserve(it.end - it.first);
+    if (layout_.startLevel.empty()) it.start = it.first;
+    const bool occurrences = !layout_.occurrence.text.empty();
+    for (std::size_t r = it.first; r < it.end; ++r) {
+        it.keys.push_back(segmentKey(store_.segId(r)));
+        if (store_.kind(r) == SegKind::HL) {
+            if (!it.firstLevel) it.firstLevel = r;
+            if (!it.start && elementOf(r, 3) == layout_.startLevel) it.start = r;
+        } else if (occurrences && it.keys.back() == layout_.occurrence.key) {
+            it.occurrences.push_back(r);
+        }
+    }
+    return true;
+}
+
+std::uint64_t FieldReader::key(std::size_t r) const {
+    if (r >= item_.first && r < item_.end) return item_.keys[r - item_.first];
+    return segmentKey(store_.segId(r));
+}
+
+bool FieldReader::is(std::size_t r, const SegmentId& s) const {
+    return key(r) == s.key && (s.key != kLongKey || store_.segId(r) == s.text);
+}
+
+bool FieldReader::isLevel(std::size_t r) const {
+    return store_.kind(r) == SegKind::HL;
+}
+
+std::string_view FieldReader::elementOf(std::size_t r, std::size_t n) const {
+    return n == 0 ? store_.segId(r) : x12::element(store_.segText(r), n, delims_.elem);
+}
+
+bool FieldReader::qualifies(std::size_t r, std::string_view qual) const {
+    if (qual.empty()) return true;
+    if (layout_.qualifiers == QualifierMatch::Exact) return elementOf(r, 1) == qual;
+    return elementOf(r, 1).starts_with(qual);
+}
+
+std::string_view FieldReader::fieldOf(std::size_t r, std::size_t element, std::size_t sub) const {
+    std::string_view e = elementOf(r, element);
+    return sub == 0 ? e : x12::piece(e, delims_.sub, sub);
+}
+
+std::string_view FieldReader::qualifierOf(const Source& s) {
+    if (s.qual5010.empty()) return s.qual;
+    if (item_.is5010 < 0) {
+        // The interchange that holds the item is the last ISA at or before the item's first row.
+        std::size_t isa = 0;
+        if (lookup_ == Lookup::Indexed) {
+            ensureIndex();
+            auto it = std::upper_bound(isaRows_.begin(), isaRows_.end(), item_.first);
+            if (it != isaRows_.begin()) isa = *(it - 1);
+        } else {
+            for (std::size_t r = std::min(item_.first, store_.size()); r >= 1 && !isa; --r)
+                if (store_.kind(r) == SegKind::ISA) isa = r;
+        }
+        item_.is5010 = isa && elementOf(isa, 12) == "00501";
+    }
+    return item_.is5010 ? s.qual5010 : s.qual;
+}
+
+void FieldReader::ensureIndex() {
+    if (indexed_) return;
+    indexed_ = true;
+    for (std::size_t r = 1; r <= store_.size(); ++r) {
+        if (r == 1 || store_.num(r, layout_.runs) != store_.num(r - 1, layout_.runs)) runChanges_.push_back(r);
+        if (store_.kind(r) == SegKind::ISA) isaRows_.push_back(r);
+    }
+}
+
+void FieldReader::ensureRun() {
+    if (item_.runEnd || item_.first == 0 || item_.first > store_.size()) return;
+    const std::size_t first = item_.first;
+    if (lookup_ == Lookup::Indexed) {
+        ensureIndex();
+        auto it = std::upper_bound(runChanges_.begin(), runChanges_.end(), first);
+        item_.runStart = *(it - 1);
+        item_.runEnd = it == runChanges_.end() ? store_.size() + 1 : *it;
+    } else {
+        const std::int64_t p = store_.num(first, layout_.runs);
+        std::size_t start = first;
+        while (start > 1 && store_.num(start - 1, layout_.runs) == p) --start;
+        std::size_t end = first + 1;
+        while (end <= store_.size() && store_.num(end, layout_.runs) == p) ++end;
+        item_.runStart = start;
+        item_.runEnd = end;
+    }
+    item_.runEnd = std::min(item_.runEnd, limit_);
+}
+
+// The anchor of the item's run: after the first level row of the run, still inside the run.
+std::size_t FieldReader::runAnchor(const SegmentId& seg, std::string_view qual) {
+    ensureRun();
+    std::size_t r = item_.runStart;
+    if (!r) return 0;
+    while (r < item_.runEnd && !isLevel(r)) ++r;
+    for (++r; r < item_.runEnd; ++r)
+        if (is(r, seg) && qualifies(r, qual)) return r;
+    return 0;
+}
+
+void FieldReader::ensureZone(std::int64_t occurrence) {
+    if (item_.zoneOccurrence == occurrence) return;
+    item_.zoneOccurrence = occurrence;
+    item_.lines.clear();
+    std::size_t from = item_.first, to = item_.end;
+    if (!layout_.occurrence.text.empty()) {
+        const auto& occ = item_.occurrences;
+        if (occurrence < 1 || static_cast<std::size_t>(occurrence) > occ.size()) return;
+        // The zone runs from the row after the k-th occurrence row up to and including the next one.
+        const std::size_t k = static_cast<std::size_t>(occurrence);
+        from = occ[k - 1] + 1;
+        to = k < occ.size() ? occ[k] + 1 : item_.end;
+    } else if (occurrence != 1) {
+        return;
+    }
+    std::int64_t count = 0;
+    for (std::size_t r = from; r < to; ++r) {
+        if (!is(r, layout_.line)) continue;
+        ++count;
+        item_.lines.emplace_back(r,
+                                 layout_.lineNumbers == LineNumbers::ByValue ? leadingNumber(elementOf(r, 1)) : count);
+    }
+}
+
+// ---- searches
+
+std::size_t FieldReader::followerAfter(std::size_t anchor, const SegmentId& anchorSeg, bool stopAtAnchor,
+                                       const SegmentId& follower, std::string_view followerQual,
+                                       std::size_t end) const {
+    for (std::size_t r = anchor + 1; r < end; ++r) {
+        if (stopAtAnchor && is(r, anchorSeg)) return 0;
+        if (is(r, follower) && qualifies(r, followerQual)) return r;
+    }
+    return 0;
+}
+
+std::size_t FieldReader::itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence) const {
+    if (!item_.start) return 0;
+    std::int64_t counter = 1;
+    for (std::size_t r = item_.start; r < item_.end; ++r) {
+        if (!is(r, seg)) continue;
+        if (counter < occurrence) {
+            ++counter;
+            continue;
+        }
+        if (counter == occurrence && qualifies(r, qual)) return r;
+    }
+    return 0;
+}
+
+std::size_t FieldReader::firstAnchor(const SegmentId& seg, std::string_view qual) const {
+    for (std::size_t r = 1; r < limit_; ++r)
+        if (is(r, seg) && qualifies(r, qual)) return r;
+    return 0;
+}
+
+std::size_t FieldReader::searchFile(const FieldRow& row, const Source& s, std::string_view qual) const {
+    std::int64_t levels = 1;
+    std::size_t anchor = 0;
+    for (std::size_t r = 1; r < limit_ && !anchor; ++r) {
+        if (row.bound && isLevel(r) && ++levels > row.bound) return 0;
+        if (is(r, s.anchor) && qualifies(r, qual)) anchor = r;
+    }
+    if (!anchor || (row.anchorGuard && elementOf(anchor, row.anchorGuard).empty())) return 0;
+    if (s.follower.text.empty()) return anchor;
+    // The follower walk is not bounded by level rows.
+    return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, limit_);
+}
+
+std::size_t FieldReader::searchFileRepeat(const Source& s, std::string_view qual, std::int64_t n) const {
+    std::size_t r = firstAnchor(s.anchor, qual);
+    if (!r) return 0;
+    std::int64_t repeats = 0;
+    for (++r; r < limit_; ++r) {
+        if (isLevel(r)) return 0;
+        if (is(r, s.follower) && ++repeats == n) return r;
+    }
+    return 0;
+}
+
+std::size_t FieldReader::searchItem(const Source& s, std::string_view qual, std::int64_t occurrence) const {
+    const std::size_t anchor = itemAnchor(s.anchor, qual, occurrence);
+    if (!anchor || s.follower.text.empty()) return anchor;
+    return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, item_.end);
+}
+
+std::size_t FieldReader::searchItemChain(const Source& s, std::string_view qual) const {
+    // The chain starts at the item's first anchor, whatever the occurrence.
+    std::size_t anchor = item_.first;
+    while (anchor < item_.end && !(is(anchor, s.anchor) && qualifies(anchor, qual))) ++anchor;
+    if (anchor >= item_.end) return 0;
+    std::size_t r = followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, item_.end);
+    if (!r) return 0;
+    for (++r; r < item_.end; ++r)
+        if (is(r, s.second)) return r;
+    return 0;
+}
+
+std::size_t FieldReader::searchItemRepeat(const Source& s, std::string_view qual, std::int64_t occurrence,
+                                          std::int64_t n) const {
+    const std::size_t anchor = itemAnchor(s.anchor, qual, occurrence);
+    if (!anchor) return 0;
+    std::int64_t repeats = 0;
+    for (std::size_t r = anchor + 1; r < item_.end; ++r) {
+        if (is(r, s.anchor)) return 0;
+        if (is(r, s.follower) && ++repeats == n) return r;
+    }
+    return 0;
+}
+
+std::size_t FieldReader::searchItemLettered(const Source& s, std::string_view qual, std::int64_t occurrence,
+                                            int letter) const {
+    if (!item_.start) return 0;
+    std::int64_t counter = 1;
+    int matched = 0;
+    for (std::size_t r = item_.start; r < item_.end; ++r) {
+        if (!is(r, s.anchor)) continue;
+        if (counter < occurrence) {
+            ++counter;
+            continue;
+        }
+        if (counter == occurrence && qualifies(r, qual) && ++matched == letter) return r;
+    }
+    return 0;
+}
+
+std::size_t FieldReader::searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence,
+                                    std::int64_t number) {
+    ensureZone(occurrence);
+    // The first line of the zone serves a row without a line number; later lines then do not end the walk.
+    const bool first = row.line == LineChoice::First;
+    if (row.line == LineChoice::Fixed) number = row.lineNumber;
+    std::size_t anchor = 0;
+    for (const auto& [r, n] : item_.lines) {
+        if (first || n == number) {
+            anchor = r;
+            break;
+        }
+    }
+    if (!anchor || s.follower.text.empty()) return anchor;
+    return followerAfter(anchor, s.anchor, !first, s.follower, s.followerQual, item_.end);
+}
+
+std::size_t FieldReader::searchRun(const Source& s, std::string_view qual) {
+    const std::size_t anchor = runAnchor(s.anchor, qual);
+    if (!anchor || s.follower.text.empty()) return anchor;
+    return followerAfter(anchor, s.anchor, false, s.follower, {}, item_.runEnd);
+}
+
+std::size_t FieldReader::searchRunCoded(const FieldRow& row, const Source& s, std::string_view qual, std::int64_t n) {
+    // Followers numbered in the order of the code list, each code counted once.
+    const std::size_t anchor = runAnchor(s.anchor, qual);
+    if (!anchor || n < 1 || !row.order) return 0;
+    std::int64_t present = 0;
+    for (const std::string& code : row.order->codes()) {
+        for (std::size_t r = anchor + 1; r < item_.runEnd && !is(r, s.anchor); ++r) {
+            if (is(r, s.follower) && elementOf(r, 1) == code) {
+                if (++present == n) return r;
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+std::size_t FieldReader::searchRunRepeat(const FieldRow& row, const Source& s, std::string_view qual, std::int64_t n) {
+    const std::size_t anchor = runAnchor(s.anchor, qual);
+    if (!anchor) return 0;
+    std::int64_t repeats = 0;
+    for (std::size_t r = anchor + 1; r < item_.runEnd; ++r) {
+        if (is(r, s.anchor) || (isLevel(r) && !row.stopLevel.empty() && elementOf(r, 3) == row.stopLevel)) return 0;
+        if (is(r, s.follower) && ++repeats == n) return r;
+    }
+    return 0;
+}
+
+std::size_t FieldReader::searchUnit(const Source& s, std::string_view qual) const {
+    if (!item_.firstLevel) return 0;
+    const std::size_t anchor = followerAfter(item_.firstLevel, s.anchor, false, s.anchor, qual, item_.end);
+    if (!anchor || s.follower.text.empty()) return anchor;
+    return followerAfter(anchor, s.anchor, false, s.follower, {}, item_.end);
+}
+
+std::size_t FieldReader::searchUnitRepeat(const Source& s, std::string_view qual, std::int64_t n) const {
+    if (!item_.firstLevel) return 0;
+    const std::size_t anchor = followerAfter(item_.firstLevel, s.anchor, false, s.anchor, qual, item_.end);
+    if (!anchor) return 0;
+    std::int64_t repeats = 0;
+    for (std::size_t r = anchor + 1; r < item_.end; ++r) {
+        if (isLevel(r)) return 0;
+        if (is(r, s.follower) && ++repeats == n) return r;
+    }
+    return 0;
+}
+
+std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence) {
+    const FieldRow& row = *f.row;
+    const std::string_view qual = qualifierOf(s);
+    std::size_t r = 0;
+    switch (row.search) {
+        case SearchKind::Empty:
+        case SearchKind::OccurrenceSum:
+            return {};
+        case SearchKind::File:
+            r = searchFile(row, s, qual);
+            break;
+        case SearchKind::FileRepeat:
+            r = searchFileRepeat(s, qual, f.number);
+            break;
+        case SearchKind::Item:
+            r = searchItem(s, qual, occurrence);
+            break;
+        case SearchKind::ItemChain:
+            r = searchItemChain(s, qual);
+            break;
+        case SearchKind::ItemRepeat:
+            r = searchItemRepeat(s, qual, occurrence, f.number);
+            break;
+        case SearchKind::ItemLettered:
+            r = searchItemLettered(s, qual, occurrence, f.letter);
+            break;
+        case SearchKind::Line:
+            r = searchLine(row, s, occurrence, f.number);
+            break;
+        case SearchKind::Run:
+            r = searchRun(s, qual);
+            break;
+        case SearchKind::RunCoded:
+            r = searchRunCoded(row, s, qual, f.number);
+            break;
+        case SearchKind::RunRepeat:
+            r = searchRunRepeat(row, s, qual, f.number);
+            break;
+        case SearchKind::Unit:
+            r = searchUnit(s, qual);
+            break;
+        case SearchKind::UnitRepeat:
+            r = searchUnitRepeat(s, qual, f.number);
+            break;
+    }
+    if (!r || (row.valueGuard && elementOf(r, row.valueGuard).empty())) return {};
+    const bool elementFromSuffix = row.suffix == SuffixKind::TwoDigits || row.suffix == SuffixKind::LetterNumber;
+    const std::size_t element = elementFromSuffix ? static_cast<std::size_t>(f.composite) : s.element;
+    const std::size_t sub = row.suffix == SuffixKind::SubElement ? static_cast<std::size_t>(f.number) : s.sub;
+    return fieldOf(r, element, sub);
+}
+
+std::string FieldReader::occurrenceSum(const Source& s) const {
+    DecimalSum sum;
+    const std::size_t count = layout_.occurrence.text.empty() ? 1 : item_.occurrences.size();
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::size_t r = itemAnchor(s.anchor, s.qual, static_cast<std::int64_t>(k));
+        if (r) sum.add(fieldOf(r, s.element, s.sub));
+    }
+    return sum.text();
+}
+
+std::string FieldReader::transform(const ResolvedField& f, std::string_view raw) const {
+    const FieldRow& row = *f.row;
+    switch (row.transform) {
+        case Transform::None:
+            return std::string(raw);
+        case Transform::Codes:
+            return row.codes ? row.codes->text(raw) : std::string(raw);
+        case Transform::Describe:
+            return row.list ? row.list->describe(raw) : std::string();
+        case Transform::Listed:
+            return row.list ? row.list->listed(raw) : std::string();
+        case Transform::DollarsCents:
+            return dollarsAndCents(raw);
+        case Transform::FirstDate:
+            return spacedFirstDate(raw);
+        case Transform::SecondDate:
+            return spacedSecondDate(raw);
+        case Transform::Diagnosis:
+            return spacedDiagnosis(raw);
+        case Transform::Pieces: {
+            std::string out;
+            for (std::uint16_t p : row.pieces) out.append(x12::piece(raw, delims_.sub, p));
+            return out;
+        }
+        case Transform::Range:
+            if (f.rangeStart == 0) return std::string(raw);
+            if (f.rangeStart > raw.size()) return {};
+            return std::string(raw.substr(f.rangeStart - 1, f.rangeLength));
+    }
+    return std::string(raw);
+}
+
+std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrence) {
+    const FieldRow& row = *f.row;
+    if (!f.suffixOk) return {};
+    if (row.occurrence) occurrence = row.occurrence;
+    if (row.search == SearchKind::OccurrenceSum)
+        return row.sources.empty() ? std::string() : occurrenceSum(row.sources[0]);
+    for (const Source& s : row.sources) {
+        const std::string_view raw = readSource(f, s, occurrence);
+        if (!raw.empty()) return transform(f, raw);
+    }
+    // Nothing found: a code-text table may still name the absence.
+    if (row.transform == Transform::Codes && row.codes) return row.codes->text({});
+    return {};
+}
+
+// ---- entry points
+
+std::string FieldReader::value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence) {
+    if (!field.row || !selectItem(item)) return {};
+    return evaluate(field, occurrence);
+}
+
+std::size_t FieldReader::occurrenceCount(std::int64_t item) {
+    if (!selectItem(item)) return 0;
+    return layout_.occurrence.text.empty() ? 1 : item_.occurrences.size();
+}
+
+std::size_t FieldReader::countInItem(std::int64_t item, std::span<const SegmentId> ids) {
+    if (!selectItem(item)) return 0;
+    return static_cast<std::size_t>(std::count_if(item_.keys.begin(), item_.keys.end(), [&](std::uint64_t k) {
+        return std::any_of(ids.begin(), ids.end(), [k](const SegmentId& id) { return id.key == k; });
+    }));
+}
+
+}  // namespace edi::fields

@@ -1,0 +1,106 @@
+#pragma once
+// The evaluation of named fields over a loaded file: one search per search kind, run for the rows of one item and
+// one occurrence, then the row's translation or form. The reader keeps what it learned about the current item (its
+// rows, start row, occurrences and the lines of one zone) and, when indexed, where each run and each interchange
+// begins; its answers are those of plain scans over the store.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fields/field_table.h"
+#include "x12/segment_store.h"
+
+namespace edi::fields {
+
+class FieldReader {
+  public:
+    // Indexed: runs and interchanges are found through indexes built on first use (for many lookups);
+    // Walk: found by walking back from the item (for a single lookup).
+    enum class Lookup { Indexed, Walk };
+
+    // A reader over `store` and its item `index` (entry i is the first row of item i) for items shaped as `layout`
+    // says; rows from `rowCount` on are never examined. The store, the index and the layout must outlive the reader.
+    FieldReader(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
+                x12::Delims delims, const ItemLayout& layout, Lookup lookup = Lookup::Indexed);
+
+    // The value of a resolved field for occurrence `occurrence` of `item` ("" for an item of 0 or less, an unknown
+    // name or a suffix that leaves nothing to read).
+    std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence);
+
+    // Makes `item` (clamped to the last item) the current item; false for an item of 0 or less or an empty index.
+    bool selectItem(std::int64_t item);
+    // Number of occurrences of the item (rows of the layout's occurrence segment); 0 for an item of 0 or less.
+    std::size_t occurrenceCount(std::int64_t item);
+    // Number of the item's rows whose segment is one of `ids`.
+    std::size_t countInItem(std::int64_t item, std::span<const SegmentId> ids);
+    // Number of entries of the item index.
+    std::size_t itemCount() const { return index_.size(); }
+
+    // The anchor row of the item search in the current item: from its start row the first occurrence - 1 rows of
+    // `seg` are passed over, whatever their qualifier; then the first `seg` with `qual`. 0 when none.
+    std::size_t itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence) const;
+    // The first row of the store that is `seg` with `qual`, or 0.
+    std::size_t firstAnchor(const SegmentId& seg, std::string_view qual) const;
+    // Element `n` of row `r` (0: the segment identifier).
+    std::string_view elementOf(std::size_t r, std::size_t n) const;
+
+  private:
+    struct ItemRows {
+        std::int64_t number = 0;
+        std::size_t first = 0, end = 0;                           // the item's rows are [first, end)
+        std::size_t start = 0;                                    // where item searches start, 0 when nowhere
+        std::size_t firstLevel = 0;                               // its first level row, 0 when none
+        std::vector<std::size_t> occurrences;                     // rows of the occurrence segment
+        std::vector<std::uint64_t> keys;                          // identifier keys of its rows
+        int is5010 = -1;                                          // interchange ISA12 "00501": -1 not yet known
+        std::size_t runStart = 0, runEnd = 0;                     // its run [runStart, runEnd); 0 when not yet known
+        std::int64_t zoneOccurrence = -1;                         // the occurrence whose lines are in `lines`
+        std::vector<std::pair<std::size_t, std::int64_t>> lines;  // line rows of that zone with their numbers
+    };
+
+    std::uint64_t key(std::size_t r) const;
+    bool is(std::size_t r, const SegmentId& s) const;
+    bool isLevel(std::size_t r) const;
+    bool qualifies(std::size_t r, std::string_view qual) const;
+    std::string_view fieldOf(std::size_t r, std::size_t element, std::size_t sub) const;
+    std::string_view qualifierOf(const Source& s);
+    std::size_t followerAfter(std::size_t anchor, const SegmentId& anchorSeg, bool stopAtAnchor,
+                              const SegmentId& follower, std::string_view followerQual, std::size_t end) const;
+    void ensureZone(std::int64_t occurrence);
+    void ensureRun();
+    void ensureIndex();
+    std::size_t runAnchor(const SegmentId& seg, std::string_view qual);
+
+    std::string evaluate(const ResolvedField& f, std::int64_t occurrence);
+    std::string_view readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence);
+    std::size_t searchFile(const FieldRow& row, const Source& s, std::string_view qual) const;
+    std::size_t searchFileRepeat(const Source& s, std::string_view qual, std::int64_t n) const;
+    std::size_t searchItem(const Source& s, std::string_view qual, std::int64_t occurrence) const;
+    std::size_t searchItemChain(const Source& s, std::string_view qual) const;
+    std::size_t searchItemRepeat(const Source& s, std::string_view qual, std::int64_t occurrence, std::int64_t n) const;
+    std::size_t searchItemLettered(const Source& s, std::string_view qual, std::int64_t occurrence, int letter) const;
+    std::size_t searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence, std::int64_t number);
+    std::size_t searchRun(const Source& s, std::string_view qual);
+    std::size_t searchRunCoded(const FieldRow& row, const Source& s, std::string_view qual, std::int64_t n);
+    std::size_t searchRunRepeat(const FieldRow& row, const Source& s, std::string_view qual, std::int64_t n);
+    std::size_t searchUnit(const Source& s, std::string_view qual) const;
+    std::size_t searchUnitRepeat(const Source& s, std::string_view qual, std::int64_t n) const;
+    std::string occurrenceSum(const Source& s) const;
+    std::string transform(const ResolvedField& f, std::string_view raw) const;
+
+    const x12::SegmentStore& store_;
+    const std::vector<std::size_t>& index_;
+    std::size_t limit_;  // rows below this are examined
+    x12::Delims delims_;
+    const ItemLayout& layout_;
+    Lookup lookup_;
+    ItemRows item_;
+    bool indexed_ = false;
+    std::vector<std::size_t> runChanges_;  // rows whose run numbering differs from the row before
+    std::vector<std::size_t> isaRows_;
+};
+
+}  // namespace edi::fields

@@ -1,0 +1,171 @@
+// The evaluators over items that are not shaped like 837 claims: a remittance-shaped file whose items begin at each
+// CLP, numbered over the whole file, with no occurrences, service lines counted in order and qualifiers compared
+// as whole codes; the same rows read with prefix qualifiers; file-level rows read from the first interchange.
+#include "fields/field_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/script_platform.h"
+#include "support/temp_dir.h"
+#include "support/x12_fixtures.h"
+#include "x12/envelope.h"
+#include "x12/reader.h"
+
+namespace edi::fields {
+namespace {
+
+constexpr const char* kRemitTable =
+    "!items\tfile_item\n"
+    "!line\tSVC\tcount\n"
+    "!qualifiers\texact\n"
+    "PAYERNAME\t-\t1\tfile\t-\tN1*PR:02\t-\t-\n"
+    "PAYERCITY\t-\t1\tfile\t-\tN1*PR>N4:01\t-\t-\n"
+    "PAYEECITY\t-\t1\tfile\t-\tN1*PE>N4:01\t-\t-\n"
+    "CLAIMPATCTL\t-\t2\titem\t-\tCLP:01\t-\t-\n"
+    "CLAIMTOTALPAID\t-\t2\titem\t-\tCLP:04\tdollars_cents\t-\n"
+    "MEDICALRECORDIDNUMBER\t-\t2\titem\t-\tREF*EA:02\t-\t-\n"
+    "PATLNAME\t-\t2\titem\t-\tNM1*QC:03\t-\t-\n"
+    "PROCEDUREMODA\t-\t3\tline\tnumber\tSVC:01-3\t-\t-\n"
+    "PROCEDURE\t-\t3\tline\tnumber\tSVC:01-2\t-\t-\n"
+    "PROCPAYAMT\t-\t3\tline\tnumber\tSVC:03\t-\t-\n"
+    "PROCALLOWEDAMT\t-\t3\tline\tnumber\tSVC>AMT*B6:02\t-\t-\n"
+    "DATEOFSERVICE\t-\t3\tline\tnumber\tSVC>DTM*472:02\t-\t-\n";
+
+// Two interchanges, a byte-order mark and a line break after each segment, as such files arrive.
+std::string remittances() {
+    std::vector<std::string> first = {test::isaSegment('*', ':', "00501", "000000001"),
+                                      "GS*HP*S*R*20261213*1200*1*X*005010X221A1",
+                                      "ST*835*0001",
+                                      "BPR*I*130*C*ACH",
+                                      "TRN*1*TRACE1*1512345678",
+                                      "N1*PR*ACME PAYER",
+                                      "N3*PO BOX 1",
+                                      "N4*HARTFORD*CT*06101",
+                                      "N1*PE*CLINIC*XX*1234567893",
+                                      "N4*ALBANY*NY*12207",
+                                      "LX*1",
+                                      "CLP*PAT1*1*100*80*20*12*CLAIM1",
+                                      "CAS*CO*45*20",
+                                      "NM1*QC*1*DOE*JANE",
+                                      "REF*EAX*WRONG",
+                                      "REF*EA*MRN1",
+                                      "SVC*HC:99213:25*60*50**1",
+                                      "DTM*472*20260101",
+                                      "AMT*B6*55",
+                                      "SVC*HC:85025*40*30**1",
+                                      "AMT*B6X*1",
+                                      "CLP*PAT2*2*50*0*0*12*CLAIM2",
+                                      "NM1*QC*1*ROE*JIM",
+                                      "SVC*HC:99214*50*0**1",
+                                      "SE*22*0001",
+                                      "GE*1*1",
+                                      "IEA*1*000000001",
+                                      test::isaSegment('*', ':', "00501", "000000002"),
+                                      "GS*HP*S*R*20261213*1200*2*X*005010X221A1",
+                                      "ST*835*0002",
+                                      "BPR*I*10*C*ACH",
+                                      "N1*PR*OTHER PAYER",
+                                      "N4*BOSTON*MA*02101",
+                                      "LX*1",
+                                      "CLP*PAT3*1*10*10.5*0*12*CLAIM3",
+                                      "SVC*HC:99215*10*10**1",
+                                      "SE*8*0002",
+                                      "GE*1*2",
+                                      "IEA*1*000000002"};
+    return "\xEF\xBB\xBF" + test::x12File(first, '*', ':', '~', "\r\n");
+}
+
+struct Loaded {
+    test::TempDir dir;
+    x12::Delims delims;
+    x12::SegmentStore store;
+    std::vector<std::size_t> index;
+};
+
+std::unique_ptr<Loaded> load(const std::string& bytes) {
+    auto l = std::make_unique<Loaded>();
+    const std::string path = l->dir.write("remit.x12", bytes);
+    test::ScriptPlatform port;
+    const std::uint64_t isa = x12::CTL39400AJ(port, path);
+    l->delims = x12::readDelims(port, path, isa);
+    l->store = x12::loadX12(port, path, isa);
+    l->index = x12::CTL39400C(l->store, 1);
+    return l;
+}
+
+TEST(FieldReader, RemittanceShapedItems) {
+    const FieldTable table = FieldTable::parse(kRemitTable, "fields/codes/");
+    ASSERT_TRUE(tableProblems(table).empty()) << tableProblems(table).front();
+    const auto file = load(remittances());
+    ASSERT_EQ(file->index.size(), 3u);
+    FieldReader reader(file->store, file->index, file->store.size(), file->delims, table.layout());
+    FieldReader walker(file->store, file->index, file->store.size(), file->delims, table.layout(),
+                       FieldReader::Lookup::Walk);
+    struct Case {
+        const char* name;
+        std::int64_t item;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // File-level rows come from the first interchange whatever the item, with no bound on level rows.
+        {"PAYERNAME", 1, "ACME PAYER"},
+        {"PAYERNAME", 3, "ACME PAYER"},
+        {"PAYERCITY", 2, "HARTFORD"},  // the N3 after N1*PR is passed over
+        {"PAYEECITY", 1, "ALBANY"},
+        // Items are numbered over the whole file and begin at their CLP.
+        {"CLAIMPATCTL", 1, "PAT1"},
+        {"CLAIMPATCTL", 2, "PAT2"},
+        {"CLAIMPATCTL", 3, "PAT3"},
+        {"CLAIMPATCTL", 9, "PAT3"},  // beyond the index: the last item
+        {"CLAIMPATCTL", 0, ""},
+        {"CLAIMTOTALPAID", 3, "10 5"},
+        {"PATLNAME", 2, "ROE"},
+        {"PATLNAME", 3, ""},                   // not in the next claim's rows
+        {"MEDICALRECORDIDNUMBER", 1, "MRN1"},  // REF*EAX is another qualifier
+        // Lines are the SVC rows in order; a follower is looked for before the next SVC.
+        {"PROCEDURE1", 1, "99213"},
+        {"PROCEDUREMODA1", 1, "25"},
+        {"PROCEDURE2", 1, "85025"},
+        {"PROCEDURE3", 1, ""},
+        {"PROCEDURE", 1, ""},
+        {"PROCEDURE1", 2, "99214"},
+        {"PROCEDURE1", 3, "99215"},
+        {"PROCPAYAMT2", 1, "30"},
+        {"PROCALLOWEDAMT1", 1, "55"},
+        {"PROCALLOWEDAMT2", 1, ""},  // AMT*B6X
+        {"PROCALLOWEDAMT1", 2, ""},
+        {"DATEOFSERVICE1", 1, "20260101"},
+        {"DATEOFSERVICE2", 1, ""},
+        {"NOSUCHNAME", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " item " + std::to_string(c.item));
+        const ResolvedField f = table.resolve(c.name);
+        EXPECT_EQ(reader.value(f, c.item, 1), c.expected);
+        EXPECT_EQ(walker.value(f, c.item, 1), c.expected);
+    }
+    // Without an occurrence segment an item is one occurrence.
+    EXPECT_EQ(reader.occurrenceCount(1), 1u);
+    EXPECT_EQ(reader.occurrenceCount(0), 0u);
+    const SegmentId svc[] = {segmentId("SVC")};
+    EXPECT_EQ(reader.countInItem(1, svc), 2u);
+    EXPECT_EQ(reader.countInItem(3, svc), 1u);
+}
+
+TEST(FieldReader, QualifiersCompareAsTheLayoutSays) {
+    const auto file = load(remittances());
+    const FieldTable exact = FieldTable::parse(kRemitTable, "fields/codes/");
+    const FieldTable prefix = FieldTable::parse(std::string(kRemitTable) + "!qualifiers\tprefix\n", "fields/codes/");
+    FieldReader exactReader(file->store, file->index, file->store.size(), file->delims, exact.layout());
+    FieldReader prefixReader(file->store, file->index, file->store.size(), file->delims, prefix.layout());
+    EXPECT_EQ(exactReader.value(exact.resolve("MEDICALRECORDIDNUMBER"), 1, 1), "MRN1");
+    EXPECT_EQ(prefixReader.value(prefix.resolve("MEDICALRECORDIDNUMBER"), 1, 1), "WRONG");
+    EXPECT_EQ(exactReader.value(exact.resolve("PROCALLOWEDAMT2"), 1, 1), "");
+    EXPECT_EQ(prefixReader.value(prefix.resolve("PROCALLOWEDAMT2"), 1, 1), "1");
+}
+
+}  // namespace
+}  // namespace edi::fields
