@@ -265,7 +265,10 @@ TreeNode CTL49700N(std::string_view mask, const std::string& directory) {
 
 bool CTL49700O(Platform& port, const std::string& file) {
     if (!port.askYesNo("Open " + file + " map file?", "Open map file?", true)) return false;
-    return port.startEditor(file);
+    if (port.startEditor(file)) return true;
+    // The user said Yes: a silent failure would leave them waiting for an editor that never comes.
+    port.messageBox("No text editor could be started for " + file + ".", "Open map file?");
+    return false;
 }
 
 }  // namespace edi

@@ -121,6 +121,7 @@ TreeNode CTL49700J(std::string_view productCode, const std::string& folder = {})
 TreeNode CTL49700N(std::string_view mask, const std::string& directory = {});
 
 // CTL49700O: asks whether to open the map `file` and starts the text editor on it; true when the editor started.
+// When no editor starts, a message names the file.
 bool CTL49700O(Platform& port, const std::string& file);
 
 }  // namespace edi

@@ -2,7 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -11,9 +15,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,6 +34,7 @@
 
 #include "base/recent_lists.h"
 #include "gui/dialog_placement.h"
+#include "gui/help_window.h"
 #include "gui/info_dialog.h"
 #include "gui/lines_model.h"
 #include "gui/pictures.h"
@@ -71,8 +80,58 @@ MainWindow::MainWindow(Platform& port, QWidget* parent)
         widgets::label(productTitle() + QStringLiteral("  -  ANSI X12 health-care EDI files"), "messageText", this);
     statusBar()->setObjectName(QStringLiteral("messageBar"));
     statusBar()->addWidget(messageText_, 1);
+    // The file loaded on the utility tab, with its set type and counts, on the right of the message bar.
+    fileInfo_ = widgets::label({}, "loadedFileInfo", this);
+    statusBar()->addPermanentWidget(fileInfo_);
+    connect(utility_, &UtilityTab::loaded, this, &MainWindow::showLoadedFile);
 
-    resize(startSize());
+    setAcceptDrops(true);
+    // The size and place the window had when it was last closed; a first start takes a good part of the screen,
+    // never less than the classic 100 columns by 30 rows.
+    if (!restoreGeometry(QSettings().value(QStringLiteral("mainWindow/geometry")).toByteArray())) {
+        QSize size = startSize();
+        if (QScreen* s = screen()) size = size.expandedTo(s->availableGeometry().size() * 0.7);
+        resize(size);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QSettings().setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    // A dropped file opens as "View X12 File" does, once the drop itself has finished.
+    const std::string file = toPath(urls.first().toLocalFile());
+    QTimer::singleShot(0, this, [this, file] { model_.viewFile(file); });
+}
+
+void MainWindow::showLoadedFile() {
+    const shell::UtilityTab& m = utility_->model();
+    if (m.file().empty()) return fileInfo_->clear();
+    const QString name = QFileInfo(fromPath(m.file())).fileName();
+    QLocale locale;
+    fileInfo_->setText(QStringLiteral("%1  |  %2  |  %3 segments  |  %4 items")
+                           .arg(name, m.type().empty() ? QStringLiteral("?") : fromCp1252(m.type()),
+                                locale.toString(static_cast<qulonglong>(m.store().size())),
+                                locale.toString(static_cast<qulonglong>(m.itemIndex().size()))));
+    fileInfo_->setToolTip(fromPath(m.file()));
+}
+
+void MainWindow::openDocumentation() {
+    if (model_.openDocumentation(toPath(writeManual()))) return;
+    statusBar()->showMessage(QStringLiteral("No web browser could be started: the manual is shown here."), 6000);
+    HelpWindow help(this);
+    fitAndCentre(&help);
+    help.exec();
 }
 
 MainWindow::~MainWindow() = default;

@@ -12,6 +12,9 @@
 #include "shell/main_window_model.h"
 
 class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -51,8 +54,8 @@ class MainWindow : public QMainWindow {
     void viewFromToolbar() { model_.viewFromToolbar(); }
     // VXINFO: the Information dialog.
     void showInformation();
-    // Opens the documentation.
-    void openDocumentation() { model_.openDocumentation(); }
+    // "Documentation": the manual in the browser, or in the program's own help window when no browser starts.
+    void openDocumentation();
 
     // The folder the program started in.
     const std::string& startFolder() const { return model_.startFolder(); }
@@ -75,6 +78,10 @@ class MainWindow : public QMainWindow {
     void rebuildRecentMenu();
     void buildToolbar();
     void rebuildViewerDropDown();
+    void showLoadedFile();
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     Platform& port_;
     shell::MainWindowModel model_;
@@ -89,6 +96,7 @@ class MainWindow : public QMainWindow {
     FoldersTab* folders_ = nullptr;
     ToolsTab* tools_ = nullptr;
     QLabel* messageText_ = nullptr;
+    QLabel* fileInfo_ = nullptr;
 };
 
 }  // namespace edi::gui

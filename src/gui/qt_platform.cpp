@@ -189,9 +189,12 @@ QString QtPlatform::fileFilter(std::string_view mask) {
             if (!patterns.contains(variant)) patterns << variant;
         }
     }
-    QString all = QStringLiteral("All files (*)");
-    if (patterns.isEmpty()) return all;
-    return QStringLiteral("%1 (%2);;%3").arg(text(mask), patterns.join(QLatin1Char(' ')), all);
+    // The usual kinds of files are offered by name; "All files" is always there.
+    const QString kinds = QStringLiteral(
+        "X12 files (*.x12 *.edi *.837 *.835 *.270 *.271 *.276 *.277 *.997 *.999 *.txt *.dat *.X12 *.EDI *.TXT *.DAT);;"
+        "HL7 files (*.hl7 *.txt *.HL7 *.TXT);;CSV files (*.csv *.txt *.CSV *.TXT);;All files (*)");
+    if (patterns.isEmpty()) return kinds;
+    return QStringLiteral("%1 (%2);;%3").arg(text(mask), patterns.join(QLatin1Char(' ')), kinds);
 }
 
 std::optional<std::string> QtPlatform::openFileDialog(std::string_view mask, std::string_view title,
@@ -315,7 +318,27 @@ bool QtPlatform::startFirst(const std::vector<ProgramChoice>& choices, const QSt
         if (program.isEmpty()) continue;
         QStringList arguments = choice.leadingArguments;
         arguments << argument;
-        if (QProcess::startDetached(program, arguments)) return true;
+        // A program that starts and gives up at once (a browser that refuses to run, a launcher that finds no
+        // handler) has not opened anything: wait a moment for it and take the next choice when it failed.
+        auto* process = new QProcess;
+        process->setProgram(program);
+        process->setArguments(arguments);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start();
+        if (!process->waitForStarted(3000)) {
+            delete process;
+            continue;
+        }
+        if (process->waitForFinished(kStartCheckMs)) {
+            const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+            delete process;
+            if (ok) return true;  // a launcher that handed the file on
+            continue;
+        }
+        // Still running: it is the program the user asked for. The process object is left alive on purpose:
+        // deleting it would end the program, which must outlive this one.
+        return true;
     }
     return false;
 }

@@ -72,7 +72,10 @@ class QtPlatform : public Platform {
     static std::vector<ProgramChoice> editors();
     static std::vector<ProgramChoice> browsers();
     static std::vector<ProgramChoice> wordProcessors();
-    // Starts the first of `choices` found on the search path on `argument`, detached; false when none starts.
+    // How long a started program is watched for an immediate failure, in milliseconds.
+    static constexpr int kStartCheckMs = 1200;
+    // Starts the first of `choices` found on the search path on `argument` that does not fail at once; false when
+    // none starts.
     static bool startFirst(const std::vector<ProgramChoice>& choices, const QString& argument);
 
   private:

@@ -127,11 +127,13 @@ UtilityTab::UtilityTab(Platform& port, std::string productCode, QWidget* parent)
 void UtilityTab::loadFile() {
     model_.loadFile(port_);
     refresh(true);
+    emit loaded();
 }
 
 void UtilityTab::load(const std::string& file) {
     model_.load(port_, file);
     refresh(true);
+    emit loaded();
 }
 
 void UtilityTab::chooseItem(const QModelIndex& index) {

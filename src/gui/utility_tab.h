@@ -55,6 +55,10 @@ class UtilityTab : public QWidget {
     // "Load File": "Select File to Load", then the chosen file becomes the tab's file.
     void loadFile();
 
+  signals:
+    // A file was loaded (the tab's model holds it).
+    void loaded();
+
   private:
     // Shows the model's state in the controls.
     void refresh(bool newTree);

@@ -43,7 +43,10 @@ void MainWindowModel::viewFromMenu() {
 }
 
 void MainWindowModel::viewFromToolbar() {
-    std::string file = chooseFile();
+    viewFile(chooseFile());
+}
+
+void MainWindowModel::viewFile(const std::string& file) {
     if (file.empty()) return;
     X12VIEWMRUW(productCode_, file, workFolder_);
     VXSELECT(file);
@@ -92,10 +95,8 @@ void MainWindowModel::mapChosen(const std::string& file) {
     if (!file.empty()) CTL49700O(port_, file);
 }
 
-void MainWindowModel::openDocumentation() {
-    std::string address = kDocumentationAddress;
-    if (!port_.startBrowser(address))
-        port_.messageBox("No web browser could be started for " + address, "Documentation");
+bool MainWindowModel::openDocumentation(const std::string& page) {
+    return !page.empty() && port_.startBrowser(page);
 }
 
 }  // namespace edi::shell

@@ -35,6 +35,9 @@ class MainWindowModel {
     void viewFromMenu();
     // The toolbar's "View X12 File": the file dialog and the viewer; the file joins the toolbar's recent list.
     void viewFromToolbar();
+    // A file given by name (dropped on the window): recorded in the toolbar's recent list, then opened as "View X12
+    // File" opens it.
+    void viewFile(const std::string& file);
     // An entry of the toolbar's drop-down: the file of recent-list key `key` opens in the viewer.
     void viewToolbarRecent(int key);
     // "Clear File List": empties the menu's recent-file list.
@@ -57,8 +60,9 @@ class MainWindowModel {
     // A map of the tree was chosen ("" for the root): offers to open it in the text editor.
     void mapChosen(const std::string& file);
 
-    // "Documentation": opens the manual; a message names it when no browser could be started.
-    void openDocumentation();
+    // "Documentation": opens the manual's page `page` in the browser; false when no browser could be started (the
+    // desktop program then shows the manual in its own window).
+    bool openDocumentation(const std::string& page);
 
     // The folder the program started in.
     const std::string& startFolder() const { return startFolder_; }
@@ -68,9 +72,6 @@ class MainWindowModel {
     const std::vector<std::string>& scannedFiles() const { return scannedFiles_; }
     // The product code naming the recent-list file.
     const std::string& productCode() const { return productCode_; }
-
-    // Address of the product's documentation.
-    static constexpr const char* kDocumentationAddress = "https://x12.org/products/transaction-sets";
 
   private:
     // The X12 file dialog; "" when cancelled.

@@ -1,10 +1,15 @@
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 // The main window: start-up, menus, toolbar, tabs, message bar, the Information dialog, the Folders and Tools tabs.
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -14,10 +19,12 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "base/ini_file.h"
 #include "base/recent_lists.h"
 #include "gui/browse_dialog.h"
+#include "gui/help_window.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
 #include "gui/toolbar_button.h"
@@ -245,6 +252,28 @@ class MainWindowTest : public QObject {
         QVERIFY(*shown);
     }
 
+    // A file dropped on the window opens as "View X12 File" does; the message bar names the utility tab's file.
+    void aDroppedFileOpensAndTheMessageBarNamesTheLoadedFile() {
+        Fixture f;
+        f.start();
+        std::string file = f.folder.write(QStringLiteral("dropped.837"),
+                                          QByteArray::fromStdString(test::x12File(test::claims837(1, 2))));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.window.get(), &drop);
+        QTRY_COMPARE(f.viewed.size(), std::size_t{1});
+        QCOMPARE(f.viewed[0].file, file);
+        QCOMPARE(X12VIEWMRUR(kProductCode).size(), std::size_t{1});
+
+        f.window->utilityTab()->load(file);
+        auto* info = f.find<QLabel>("loadedFileInfo");
+        QCOMPARE(info->text(), QStringLiteral("dropped.837  |  837  |  24 segments  |  2 items"));
+    }
+
     void theItemListFollowsTheKeysAndEnterOpensTheItem() {
         Fixture f;
         f.start();
@@ -337,15 +366,34 @@ class MainWindowTest : public QObject {
         QVERIFY(f.port.allAnswersUsed());
     }
 
-    void documentationOpensThePageInTheBrowser() {
+    // The manual shipped with the program opens in the browser; without one it is shown in a window of the
+    // program's own, and the message bar says why.
+    void documentationOpensTheManualOrShowsItInTheProgram() {
         Fixture f;
         f.start();
         QTest::mouseClick(f.find<QToolButton>("documentationButton"), Qt::LeftButton);
+        QCOMPARE(f.port.started.size(), std::size_t{1});
+        const std::string page = f.port.started[0].substr(std::string("browser|").size());
+        QVERIFY2(page.ends_with("manual/index.html"), page.c_str());
+        QFile written(QString::fromStdString(page));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("The command-line tool"));
+
         f.port.programsAvailable(false);
+        QString shownTitle;
+        bool hasManual = false;
+        auto answered = answerModal<gui::HelpWindow>([&](gui::HelpWindow* help) {
+            shownTitle = help->windowTitle();
+            hasManual = help->browser()->toPlainText().contains(QStringLiteral("X12 File Utility tab"));
+            help->reject();
+        });
+        QCOMPARE(f.action("documentationAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
         f.action("documentationAction")->trigger();
-        QCOMPARE(f.port.started, (std::vector<std::string>(
-                                     2, std::string("browser|") + shell::MainWindowModel::kDocumentationAddress)));
-        QCOMPARE(f.port.messages.size(), std::size_t{1});
+        QVERIFY(*answered);
+        QCOMPARE(shownTitle, QStringLiteral("User Manual"));
+        QVERIFY(hasManual);
+        QVERIFY(f.window->statusBar()->currentMessage().startsWith(QStringLiteral("No web browser could be started")));
+        QVERIFY(f.port.messages.empty());
     }
 
     void informationShowsTheProgramAndItsFolders() {

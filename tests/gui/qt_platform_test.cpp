@@ -229,10 +229,13 @@ class QtPlatformTest : public QObject {
             const char* mask;
             QString filter;
         };
+        const QString kinds = QStringLiteral(
+            "X12 files (*.x12 *.edi *.837 *.835 *.270 *.271 *.276 *.277 *.997 *.999 *.txt *.dat *.X12 *.EDI *.TXT "
+            "*.DAT);;HL7 files (*.hl7 *.txt *.HL7 *.TXT);;CSV files (*.csv *.txt *.CSV *.TXT);;All files (*)");
         const Case cases[] = {
-            {"*.*", QStringLiteral("All files (*)")},
-            {"*.X12", QStringLiteral("*.X12 (*.X12 *.x12);;All files (*)")},
-            {"*.txt;*.csv", QStringLiteral("*.txt;*.csv (*.txt *.TXT *.csv *.CSV);;All files (*)")},
+            {"*.*", kinds},
+            {"*.X12", QStringLiteral("*.X12 (*.X12 *.x12);;") + kinds},
+            {"*.txt;*.csv", QStringLiteral("*.txt;*.csv (*.txt *.TXT *.csv *.CSV);;") + kinds},
         };
         for (const Case& c : cases) QCOMPARE(gui::QtPlatform::fileFilter(c.mask), c.filter);
     }
@@ -264,6 +267,34 @@ class QtPlatformTest : public QObject {
         QFile out(received);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), QByteArray::fromStdString(file) + "\n");
+    }
+
+    // A browser that refuses to run (as one started by root without its sandbox does) fails at once: that is no
+    // start, and the next choice is tried; a program that keeps running is a start.
+    void aProgramThatFailsAtOnceIsNoStart() {
+        ScratchFolder folder;
+        QString bin = folder.file(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QString received = folder.file(QStringLiteral("received.txt"));
+        auto script = [&](const QString& name, const QByteArray& body) {
+            QFile f(bin + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + body);
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        script(QStringLiteral("refuses"), "echo 'cannot run' >&2\nexit 1\n");
+        script(QStringLiteral("keeps"),
+               "printf '%s' \"$1\" > '" + QFile::encodeName(received) + "'\nexec /bin/sleep 3\n");
+        QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const bool none = gui::QtPlatform::startFirst({{QStringLiteral("refuses"), {}}}, QStringLiteral("page.html"));
+        const bool next = gui::QtPlatform::startFirst({{QStringLiteral("refuses"), {}}, {QStringLiteral("keeps"), {}}},
+                                                      QStringLiteral("page.html"));
+        qputenv("PATH", oldPath);
+        QVERIFY(!none);
+        QVERIFY(next);
+        QTRY_VERIFY(QFile::exists(received) && QFile(received).size() > 0);
     }
 
     void thePreviewShowsThePrintedPages() {

@@ -134,14 +134,22 @@ TEST(MainWindowModel, MapsAndDocumentation) {
     f.port.answerYesNo(true);
     f.model.mapChosen("vx837p.xml");
     EXPECT_EQ(f.port.started, std::vector<std::string>{"editor|vx837p.xml"});
-
-    f.model.openDocumentation();
-    EXPECT_EQ(f.port.started.back(), std::string("browser|") + MainWindowModel::kDocumentationAddress);
     EXPECT_TRUE(f.port.messages.empty());
-    f.port.programsAvailable(false);
-    f.model.openDocumentation();
+    // Yes with no editor to start: a message names the map instead of nothing happening.
+    f.port.programsAvailable(false).answerYesNo(true);
+    f.model.mapChosen("vx837p.xml");
     ASSERT_EQ(f.port.messages.size(), 1u);
-    EXPECT_EQ(f.port.messages[0].title, "Documentation");
+    EXPECT_EQ(f.port.messages[0].text, "No text editor could be started for vx837p.xml.");
+    f.port.programsAvailable(true);
+    f.port.messages.clear();
+
+    const std::string manual = f.dir.write("index.html", "<html></html>");
+    EXPECT_TRUE(f.model.openDocumentation(manual));
+    EXPECT_EQ(f.port.started.back(), "browser|" + manual);
+    f.port.programsAvailable(false);
+    EXPECT_FALSE(f.model.openDocumentation(manual));
+    EXPECT_FALSE(f.model.openDocumentation(""));  // no page: nothing is started
+    EXPECT_TRUE(f.port.messages.empty());
 }
 
 }  // namespace
