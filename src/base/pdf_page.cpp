@@ -20,6 +20,17 @@ struct PdfDocument::Impl {
     HPDF_Doc doc = nullptr;
     HPDF_Page page = nullptr;
     HPDF_Font regular = nullptr, bold = nullptr;
+    // The page's one text object and the font it is set to: a report has tens of lines a page, and a text object
+    // and a font selection per line cost more than the lines themselves.
+    bool inText = false;
+    HPDF_Font font = nullptr;
+    HPDF_REAL size = 0;
+
+    void endText() {
+        if (inText && page) HPDF_Page_EndText(page);
+        inText = false;
+        font = nullptr;
+    }
 };
 
 PdfDocument::PdfDocument() : impl_(std::make_unique<Impl>()) {
@@ -29,6 +40,8 @@ PdfDocument::PdfDocument() : impl_(std::make_unique<Impl>()) {
         return;
     }
     HPDF_SetCompressionMode(impl_->doc, HPDF_COMP_ALL);
+    // One "Pages" node can hold only a few thousand pages; a tree of nodes of 1000 pages each takes millions.
+    HPDF_SetPagesConfiguration(impl_->doc, kPagesPerNode);
     impl_->regular = HPDF_GetFont(impl_->doc, "Courier", "WinAnsiEncoding");
     impl_->bold = HPDF_GetFont(impl_->doc, "Courier-Bold", "WinAnsiEncoding");
 }
@@ -43,6 +56,7 @@ bool PdfDocument::ok() const {
 
 void PdfDocument::newPage(double fontSize) {
     if (!ok()) return;
+    impl_->endText();
     impl_->page = HPDF_AddPage(impl_->doc);
     if (!impl_->page) return;
     HPDF_Page_SetSize(impl_->page, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
@@ -58,16 +72,24 @@ void PdfDocument::text(double row, double col, std::string_view text, double fon
     std::string s(text);
     for (char& ch : s)
         if (ch == '\0') ch = ' ';
-    HPDF_Page_BeginText(impl_->page);
-    HPDF_Page_SetFontAndSize(impl_->page, bold ? impl_->bold : impl_->regular,
-                             static_cast<HPDF_REAL>(fontSize > 0 ? fontSize : fontSize_));
+    if (!impl_->inText) {
+        HPDF_Page_BeginText(impl_->page);
+        impl_->inText = true;
+    }
+    HPDF_Font font = bold ? impl_->bold : impl_->regular;
+    const auto size = static_cast<HPDF_REAL>(fontSize > 0 ? fontSize : fontSize_);
+    if (font != impl_->font || size != impl_->size) {
+        HPDF_Page_SetFontAndSize(impl_->page, font, size);
+        impl_->font = font;
+        impl_->size = size;
+    }
     HPDF_Page_TextOut(impl_->page, static_cast<HPDF_REAL>(col), static_cast<HPDF_REAL>(row), s.c_str());
-    HPDF_Page_EndText(impl_->page);
 }
 
 bool PdfDocument::save(const std::string& path, int* error) {
     if (error) *error = 0;
     if (ok() && pages_ == 0) newPage(fontSize_);  // a document without pages is not a valid PDF
+    impl_->endText();
     if (!ok() || HPDF_SaveToStream(impl_->doc) != HPDF_OK) {
         if (error) *error = -1;
         return false;

@@ -28,6 +28,9 @@ class PdfDocument {
     // Writes the document to `path`; false (with the errno in `error`, or -1 for a library failure) when it fails.
     bool save(const std::string& path, int* error = nullptr);
 
+    // Pages per node of the document's page tree.
+    static constexpr unsigned kPagesPerNode = 1000;
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -33,6 +33,21 @@ TEST(PdfPage, WritesLetterPagesWithWindows1252Text) {
     EXPECT_NE(text.find("second page"), std::string::npos) << text;
 }
 
+// A listing of a large file runs to tens of thousands of pages; a document holds any number of them.
+TEST(PdfPage, TensOfThousandsOfPages) {
+    if (!hasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed";
+    edi::test::TempDir dir;
+    const std::string path = (dir.path() / "many.pdf").string();
+    auto doc = PDFOPEN();
+    for (int p = 1; p <= 33000; ++p) {  // past 32,767, where a flat page list ends
+        PDFNEWPAGE(*doc, 6);
+        PDFATSAY(*doc, "Claim # :" + std::to_string(p), 750, 20, 6, true);
+        PDFATSAY(*doc, "line", 738, 20);
+    }
+    ASSERT_TRUE(PDFCLOSE(*doc, path));
+    EXPECT_NE(runTool("pdfinfo", path).find("Pages:           33000\n"), std::string::npos);
+}
+
 TEST(PdfPage, FailedWriteLeavesTheOldFile) {
     edi::test::TempDir dir;
     auto doc = PDFOPEN();
