@@ -1,16 +1,46 @@
 // The desktop program: the main window over the Qt platform port; a file named on the command line opens in the
 // viewer as a recent file does.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
+#include "gui/browse_dialog.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "gui/text_codec.h"
 
+namespace {
+
+// Measurement mode (EDI_DESK_MEASURE set, used by bench/desk_start.sh): as soon as the first screen of the viewer is
+// on screen, print how long that took and end the program at once.
+class FirstScreenExit : public QObject {
+  public:
+    explicit FirstScreenExit(QObject* parent) : QObject(parent) { clock_.start(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<edi::gui::BrowseDialog*>(watched)) {
+            // The dialog is painted once the events of its showing are handled.
+            QTimer::singleShot(0, [this] {
+                std::printf("first screen after %lld ms\n", static_cast<long long>(clock_.elapsed()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+  private:
+    QElapsedTimer clock_;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("EDI_DESK_MEASURE")) app.installEventFilter(new FirstScreenExit(&app));
     QApplication::setApplicationName(edi::gui::productTitle());
     // Window sizes and positions are remembered in Qt's own settings file; the system's settings stay read-only.
     QApplication::setOrganizationName(edi::gui::productTitle());
