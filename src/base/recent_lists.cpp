@@ -98,6 +98,20 @@ std::vector<std::string> recentMenuCaptions(std::string_view productCode, const 
     return captions;
 }
 
+bool recentListAccepts(std::string_view file) {
+    return std::none_of(file.begin(), file.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\t'; });
+}
+
+bool tellUnrecorded(Platform& port, const std::string& file) {
+    if (recentListAccepts(file)) return false;
+    port.messageBox(
+        file + "\nThis file name holds a line break or another control character: the file is opened but not " +
+            "kept in the recent file list.",
+        "Recent Files");
+    return true;
+}
+
 bool SAVEMRU(std::string_view productCode, const std::string& file, const std::string& folder) {
     std::string path(trimBlanks(file));
     if (path.empty()) return false;
@@ -180,7 +194,7 @@ void SelectFileModel::select(std::size_t index) {
 void SelectFileModel::locateNewFile() {
     std::optional<std::string> chosen = port_.openFileDialog("*.*", "Select X12 File", "");
     if (!chosen || chosen->empty()) return;
-    X12VIEWMRUW(productCode_, *chosen, folder_);
+    if (!tellUnrecorded(port_, *chosen)) X12VIEWMRUW(productCode_, *chosen, folder_);
     result_ = *chosen;
     closed_ = true;
 }

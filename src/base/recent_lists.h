@@ -51,6 +51,13 @@ struct RecentItem {
     std::string path;
 };
 
+// True when `file` can be kept in the recent-list file: its name holds no line break or other control character
+// (a name that could write keys of its own into the file is refused).
+bool recentListAccepts(std::string_view file);
+// Tells the user, through `port`, that `file` is opened but not kept in the recent lists because of its name; false
+// (and nothing shown) when the name is fine.
+bool tellUnrecorded(Platform& port, const std::string& file);
+
 // X12VIEWMRUR: the items of the toolbar's drop-down, one per non-empty key "1" to "21".
 std::vector<RecentItem> X12VIEWMRUR(std::string_view productCode, const std::string& folder = {});
 

@@ -31,14 +31,14 @@ std::string MainWindowModel::chooseFile() {
 // Each list records the file as soon as it is chosen, before the viewer runs: a viewer that never returns (a crash,
 // a killed program) must not lose the entry.
 void MainWindowModel::openRecent(const std::string& file) {
-    SAVEMRU(productCode_, file, workFolder_);
+    if (!tellUnrecorded(port_, file)) SAVEMRU(productCode_, file, workFolder_);
     VXSELECT(file);
 }
 
 void MainWindowModel::viewFromMenu() {
     std::string file = chooseFile();
     if (file.empty()) return;
-    SAVEMRU(productCode_, file, workFolder_);
+    if (!tellUnrecorded(port_, file)) SAVEMRU(productCode_, file, workFolder_);
     VXSELECT(file);
 }
 
@@ -48,7 +48,7 @@ void MainWindowModel::viewFromToolbar() {
 
 void MainWindowModel::viewFile(const std::string& file) {
     if (file.empty()) return;
-    X12VIEWMRUW(productCode_, file, workFolder_);
+    if (!tellUnrecorded(port_, file)) X12VIEWMRUW(productCode_, file, workFolder_);
     VXSELECT(file);
 }
 

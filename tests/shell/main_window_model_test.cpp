@@ -68,6 +68,20 @@ TEST(MainWindowModel, ChoosingAFileRecordsItTheWayItWasOpened) {
     EXPECT_TRUE(f.model.recentFiles().empty());
 }
 
+// A name the recent list cannot hold (a line break in it) still opens, and the user is told it is not kept.
+TEST(MainWindowModel, ANameTheListCannotHoldIsOpenedAndTheUserIsTold) {
+    Fixture f;
+    const std::string odd = f.dir.write("two\nlines.x12", "ISA");
+    f.port.answerDialog(odd).answerDialog(odd);
+    f.model.viewFromMenu();
+    f.model.viewFromToolbar();
+    EXPECT_EQ(f.viewed.size(), 2u);
+    EXPECT_TRUE(f.model.recentFiles().empty());
+    ASSERT_EQ(f.port.messages.size(), 2u);
+    EXPECT_EQ(f.port.messages[0].title, "Recent Files");
+    EXPECT_NE(f.port.messages[0].text.find("not kept in the recent file list"), std::string::npos);
+}
+
 // The lists are written when the file is chosen, before the viewer runs, so a viewer that never comes back does not
 // lose the entry.
 TEST(MainWindowModel, TheFileIsRecordedBeforeTheViewerRuns) {
