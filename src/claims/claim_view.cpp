@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/pdf_page.h"
+#include "base/sink.h"
 #include "base/text.h"
 #include "claims/output_format.h"
 #include "x12/data_view.h"
@@ -23,12 +24,13 @@ std::string money(std::string amount) {
     return amount;
 }
 
-// Where report lines go: into a list of lines, or straight into a report text in mode 100, 101 or 102 (the
-// reports of large files never hold their lines twice).
-struct Sink {
+// Where report lines go: into a list of lines, or straight into an output in mode 100, 101 or 102 (the reports
+// of large files never hold their lines twice, nor the report itself).
+struct LineOut {
     std::vector<std::string>* lines = nullptr;
-    std::string* text = nullptr;
+    Sink* text = nullptr;
     int mode = 100;
+    std::string scratch;  // one escaped piece at a time, reused
 
     // One line made of `a` followed by `b`.
     void put(std::string_view a, std::string_view b = {}) {
@@ -38,21 +40,29 @@ struct Sink {
             s.append(a).append(b);
             lines->push_back(std::move(s));
         } else if (mode == 101) {
-            text->append(htmlEscape(a)).append(htmlEscape(b)).append("<BR>");
+            scratch.clear();
+            appendHtmlEscaped(scratch, a);
+            appendHtmlEscaped(scratch, b);
+            scratch += "<BR>";
+            text->write(scratch);
         } else if (mode == 102) {
-            text->append(rtfEscape(a)).append(rtfEscape(b)).append("\\par\r\n");
+            scratch.clear();
+            appendRtfEscaped(scratch, a);
+            appendRtfEscaped(scratch, b);
+            scratch += "\\par\r\n";
+            text->write(scratch);
         } else {
-            text->append(a).append(b).append("\r\n");
+            text->write(a);
+            text->write(b);
+            text->write("\r\n");
         }
     }
-    // Length of the line terminator of a text.
-    std::size_t terminator() const { return mode == 101 ? 4 : mode == 102 ? 6 : 2; }
 };
 
 // Builds the report lines of one item; `occ` is the claim occurrence the claim-level fields read.
 class Report {
   public:
-    Report(ClaimData& d, std::int64_t item, Sink& out) : d_(d), item_(item), out_(out) {}
+    Report(ClaimData& d, std::int64_t item, LineOut& out) : d_(d), item_(item), out_(out) {}
 
     std::int64_t occ = 1;
 
@@ -103,7 +113,7 @@ class Report {
   private:
     ClaimData& d_;
     std::int64_t item_;
-    Sink& out_;
+    LineOut& out_;
 };
 
 void subscriberBlock(Report& r) {
@@ -644,8 +654,8 @@ std::size_t ClaimData::billingProviderCount() {
 
 namespace {
 
-void buildReport(Sink& sink, ClaimData& data, std::int64_t item, int view, std::size_t c) {
-    Report r(data, item, sink);
+void buildReport(LineOut& out, ClaimData& data, std::int64_t item, int view, std::size_t c) {
+    Report r(data, item, out);
     r.occ = static_cast<std::int64_t>(c ? c : 1);
     std::string type = upperAscii(r.f("CLAIMTYPE"));
     if (view == 1) {
@@ -658,14 +668,16 @@ void buildReport(Sink& sink, ClaimData& data, std::int64_t item, int view, std::
     } else {
         detailView(r, data, c, type);
     }
-    r.add("");  // the report always ends with one empty line, which the outputs do not emit
+    // The report always ends with one empty line, which the text outputs do not emit.
+    if (out.lines) r.add("");
 }
 
 }  // namespace
 
 void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view, std::size_t c) {
-    Sink sink{&lines};
-    buildReport(sink, data, item, view, c);
+    LineOut out;
+    out.lines = &lines;
+    buildReport(out, data, item, view, c);
 }
 
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view) {
@@ -682,10 +694,11 @@ std::string CTL39403B(const std::vector<std::string>& lines) {
     return out;
 }
 
-void appendClaimText(std::string& out, ClaimData& data, std::int64_t item, int mode, int view) {
-    Sink sink{nullptr, &out, mode};
-    buildReport(sink, data, item, view, data.claimCount(item));
-    out.resize(out.size() - sink.terminator());  // the closing empty line is not emitted
+void writeClaimText(Sink& out, ClaimData& data, std::int64_t item, int mode, int view) {
+    LineOut lines;
+    lines.text = &out;
+    lines.mode = mode;
+    buildReport(lines, data, item, view, data.claimCount(item));
 }
 
 std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n) {
@@ -743,6 +756,11 @@ ScreenAction ClaimViewScreen::press(std::size_t index, Platform& port) {
     return ScreenAction::Stay;
 }
 
+bool CTLD39403(ClaimData& data, std::int64_t item, int mode, Sink& out, int view) {
+    if (mode == 100 || mode == 101 || mode == 102) writeClaimText(out, data, item, mode, view);
+    return !out.failed();
+}
+
 std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf, bool merged,
                       const std::string& file, int view) {
     if (mode == 1 || mode == 2) {
@@ -750,13 +768,14 @@ std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mo
         port.runScreen(screen);
         return {};
     }
-    std::string out;
     switch (mode) {
         case 100:
         case 101:
-        case 102:
-            appendClaimText(out, data, item, mode, view);
-            return out;
+        case 102: {
+            StringSink out;
+            writeClaimText(out, data, item, mode, view);
+            return out.take();
+        }
         case 103: {
             std::vector<std::string> lines = claimReportLines(data, item, view);
             if (!lines.empty() && lines.back().empty()) lines.pop_back();

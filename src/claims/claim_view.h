@@ -10,6 +10,7 @@
 
 #include "base/platform.h"
 #include "base/screen_model.h"
+#include "base/sink.h"
 #include "claims/claim_fields.h"
 #include "x12/segment_store.h"
 
@@ -64,8 +65,8 @@ void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t it
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view);
 // CTL39403B: all lines joined, each followed by CR LF.
 std::string CTL39403B(const std::vector<std::string>& lines);
-// Appends the claim view text of `item` in mode 100 (CR LF), 101 (HTML) or 102 (RTF) to `out`.
-void appendClaimText(std::string& out, ClaimData& data, std::int64_t item, int mode, int view = 0);
+// Writes the claim view text of `item` in mode 100 (CR LF), 101 (HTML) or 102 (RTF) into `out`, line by line.
+void writeClaimText(Sink& out, ClaimData& data, std::int64_t item, int mode, int view = 0);
 // CTL39403A: line n (1-based) of the report; "" outside the lines.
 std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n);
 // CTL39403E: the view after `view`: 0, 1, 2, then 0 again.
@@ -102,6 +103,10 @@ class ClaimViewScreen : public ScreenModel {
     std::size_t current_ = 1;
     std::vector<std::string> lines_;
 };
+
+// CTLD39403 in a text mode (100 text, 101 HTML, 102 RTF body) of `view`, written into `out`; other modes write
+// nothing. False when the sink failed.
+bool CTLD39403(ClaimData& data, std::int64_t item, int mode, Sink& out, int view = 0);
 
 // CTLD39403: the claim view of `item` in `mode`: 100 text (CR LF), 101 HTML ("<BR>", escaped), 102 RTF body
 // ("\par" CR LF, escaped) of `view` (0 detail, 1 loops, 2 form) are returned; 103 writes the view's pages into
