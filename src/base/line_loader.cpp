@@ -74,8 +74,7 @@ void appendBroken(std::vector<std::string>& records, std::string_view line) {
     std::string_view rest = line;
     while (rest.size() > kBreakWidth) {
         std::size_t blank = rest.rfind(' ', kBreakWidth);
-        std::string_view head =
-            blank == std::string_view::npos ? std::string_view{} : trimRight(rest.substr(0, blank));
+        std::string_view head = blank == std::string_view::npos ? std::string_view{} : trimRight(rest.substr(0, blank));
         std::size_t next = blank + 1;
         if (head.empty()) {
             head = rest.substr(0, kBreakWidth);

@@ -16,7 +16,7 @@ struct TreeNode {
 // The position model of a one-column browse over an in-memory list of lines. Positions count from 1; an empty list
 // has position 0 and every move keeps it there.
 class ListBrowse {
-public:
+  public:
     // A browse over `lines` headed `heading`, positioned on the first line.
     explicit ListBrowse(std::vector<std::string> lines = {}, std::string heading = {});
 
@@ -42,7 +42,7 @@ public:
     // Goes to line `index`, clamped to 1 and the length.
     void goTo(std::size_t index);
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::string heading_;
     std::size_t position_ = 0;

@@ -12,7 +12,9 @@ std::string_view trimRight(std::string_view text, std::string_view chars) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-std::string_view trim(std::string_view text, std::string_view chars) { return trimRight(trimLeft(text, chars), chars); }
+std::string_view trim(std::string_view text, std::string_view chars) {
+    return trimRight(trimLeft(text, chars), chars);
+}
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);

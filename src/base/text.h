@@ -21,14 +21,22 @@ std::string_view trimRight(std::string_view text, std::string_view chars = kBlan
 // The text without the bytes of `chars` at both ends.
 std::string_view trim(std::string_view text, std::string_view chars = kBlank);
 // True when the text holds nothing but blanks and tabs (or nothing at all).
-inline bool isBlank(std::string_view text) { return text.find_first_not_of(kBlankTab) == std::string_view::npos; }
+inline bool isBlank(std::string_view text) {
+    return text.find_first_not_of(kBlankTab) == std::string_view::npos;
+}
 // The text with blanks (spaces only) removed from both ends.
-inline std::string_view trimBlanks(std::string_view text) { return trim(text, kBlank); }
+inline std::string_view trimBlanks(std::string_view text) {
+    return trim(text, kBlank);
+}
 
 // `c` upper-cased when it is an ASCII letter.
-inline char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 // `c` lower-cased when it is an ASCII letter.
-inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 // The text with ASCII letters upper-cased; other bytes (Windows-1252 letters included) unchanged.
 std::string upperAscii(std::string_view text);
 // True when the two texts are equal ignoring the case of ASCII letters.
