@@ -1,6 +1,7 @@
 #include "claims/claim_view.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/pdf_page.h"
 #include "base/sink.h"
@@ -634,13 +635,103 @@ void dentalForm(Report& r) {
 ClaimData::ClaimData(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
                      x12::Delims delims)
     : store_(store), index_(index), rowCount_(rowCount), delims_(delims), reader_(store, index, rowCount, delims) {
+    slots_.resize(2048);
     fields_.reserve(1024);
 }
 
+namespace {
+
+// The bytes of `s` after its whole eight-byte words as one word, 0 when there are none. The loads overlap (the last
+// eight bytes of a longer name, two halves of a shorter one), so two names of one length have the same tail word
+// exactly when their tails are equal, and no byte beyond the name is read.
+std::uint64_t tailWord(std::string_view s) {
+    const std::size_t n = s.size() % 8;
+    const char* p = s.data() + (s.size() - n);
+    std::uint64_t w = 0;
+    if (n == 0) return 0;
+    if (s.size() >= 8) {
+        std::memcpy(&w, s.data() + s.size() - 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        w = lo | static_cast<std::uint64_t>(hi) << 32;
+    } else if (n >= 2) {
+        std::uint16_t lo, hi;
+        std::memcpy(&lo, p, 2);
+        std::memcpy(&hi, p + n - 2, 2);
+        w = lo | static_cast<std::uint64_t>(hi) << 16;
+    } else {
+        w = static_cast<unsigned char>(p[0]);
+    }
+    return w;
+}
+
+// A hash of a name from its length, its whole words and its tail word.
+std::uint64_t nameHash(std::string_view s, std::uint64_t tail) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = s.size() * kMul;
+    for (std::size_t i = 0; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * kMul;
+    }
+    h = (h ^ tail) * kMul;
+    // A product's low bits depend only on the low bits of its factors: the high half is folded down twice, so
+    // names that differ in their last byte ("...IDCODE1", "...IDCODE2") land in different slots.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// True when the whole eight-byte words of two names of `size` bytes are equal.
+bool sameWords(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const ResolvedField& ClaimData::resolved(std::string_view name) {
+    const std::uint64_t tail = tailWord(name);
+    const std::uint64_t h = nameHash(name, tail);
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const NameSlot& slot = slots_[i];
+        if (slot.entry == 0) break;
+        if (slot.hash == h && slot.size == name.size() && slot.tail == tail &&
+            sameWords(slot.name, name.data(), name.size()))
+            return fields_[slot.entry - 1];
+    }
+    fields_.push_back(resolveField(name));
+    const std::string& kept = names_.emplace_back(name);
+    if (2 * fields_.size() > slots_.size()) {
+        // Kept at most half full, so that a probe ends after a slot or two.
+        std::vector<NameSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask = slots_.size() - 1;
+        for (const NameSlot& slot : old) {
+            if (slot.entry == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].entry != 0) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    std::size_t i = h & mask;
+    while (slots_[i].entry != 0) i = (i + 1) & mask;
+    slots_[i] = {h, tail, kept.data(), static_cast<std::uint32_t>(kept.size()),
+                 static_cast<std::uint32_t>(fields_.size())};
+    return fields_.back();
+}
+
 std::string ClaimData::field(std::string_view name, std::int64_t item, std::int64_t occurrence) {
-    auto it = fields_.find(name);
-    if (it == fields_.end()) it = fields_.emplace(std::string(name), resolveField(name)).first;
-    return reader_.value(it->second, item, occurrence);
+    return reader_.value(resolved(name), item, occurrence);
 }
 
 std::size_t ClaimData::billingProviderCount() {
