@@ -22,7 +22,7 @@ std::string usage() {
         text += "  " + name + " " + c.summary + "\n";
     }
     text += "\nRun 'edi-tool COMMAND --help' for the options of a command.\n";
-    text += "Exit status: 0 success, 1 the file cannot be read, 2 bad arguments.\n";
+    text += "Exit status: 0 success, 1 the file cannot be read or the output cannot be written, 2 bad arguments.\n";
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 #include "base/sink.h"
 #include "cli/commands.h"
@@ -186,19 +187,26 @@ int runCounts(Platform& port, const std::vector<std::string>& args, std::FILE* o
 }
 
 const char* kViewHelp =
-    "Usage: edi-tool view FILE [--mode 100|101|102|1|2|3|4|5]\n"
+    "Usage: edi-tool view FILE [--mode 100|101|102|1|2|3|4|5] [--out PATH]\n"
     "\n"
     "Prints the segment data view of the loaded FILE. Modes 100 (text), 101 (HTML lines) and 102 (RTF body) print\n"
     "the text form of rows 1 to n - 1 as it is. Modes 1 to 5 print the lines of the interactive view, one per row:\n"
     "1 loops and levels with error marks, 2 data segments (the default), 3 segment error notes, 4 element error\n"
     "notes, 5 data segments numbered from the first row. In these lines backslash, CR, LF and tab are written as\n"
-    "\\\\, \\r, \\n and \\t.\n";
+    "\\\\, \\r, \\n and \\t. With --out the view is written to PATH (replaced when complete) instead of standard\n"
+    "output.\n";
 
 int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    std::string file;
+    std::string file, outPath;
     std::size_t mode = 2;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--mode") {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) {
+                badArguments("view", "--out needs a value");
+                return kBadArguments;
+            }
+            outPath = args[++i];
+        } else if (args[i] == "--mode") {
             if (i + 1 >= args.size() || !parseCount(args[i + 1], mode) ||
                 !((mode >= 1 && mode <= 5) || (mode >= 100 && mode <= 102))) {
                 badArguments("view", "--mode takes 100, 101, 102 or 1 to 5");
@@ -218,18 +226,22 @@ int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out
     }
     x12::LoadResult load = x12::loadFile(port, file);
     const SegmentStore& store = load.store;
-    StreamSink sink(out);
+    std::unique_ptr<Sink> sink;
+    if (outPath.empty())
+        sink = std::make_unique<StreamSink>(out);
+    else
+        sink = std::make_unique<AtomicFileSink>(outPath);
     if (mode >= 100) {
-        x12::CTLD39420(store, static_cast<int>(mode), sink);
+        x12::CTLD39420(store, static_cast<int>(mode), *sink);
     } else {
         std::string line;
-        for (std::size_t r = 1; r <= store.size() && !sink.failed(); ++r) {
+        for (std::size_t r = 1; r <= store.size() && !sink->failed(); ++r) {
             line = escapeField(x12::dataViewLine(store, r, static_cast<int>(mode)));
             line += '\n';
-            sink.write(line);
+            sink->write(line);
         }
     }
-    if (!sink.commit()) return cannotWrite("view", "standard output", sink.error());
+    if (!sink->commit()) return cannotWrite("view", outPath.empty() ? "standard output" : outPath, sink->error());
     return unreadable(load) ? kUnreadable : kOk;
 }
 

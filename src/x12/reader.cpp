@@ -26,7 +26,7 @@ bool isLeadingSpace(char c) {
 }
 
 // How a positioned read of bytes of the file would have gone, told from one read of it.
-enum class Reach { Bytes, PastEnd, Missing, OpenFailed, SeekFailed, ReadFailed };
+enum class Reach { Bytes, Missing, OpenFailed, SeekFailed, ReadFailed };
 
 // What a read of the `count` bytes at `offset` gives, when the file was read once into `text`: the bytes it holds
 // there, or the step that would have failed. A read that ends within the file's bytes is complete; one that reaches
@@ -38,9 +38,10 @@ Reach reach(const FileText& text, std::uint64_t offset, std::size_t count, std::
     const std::uint64_t held = text.begin + text.bytes.size();
     const std::uint64_t want = std::min<std::uint64_t>(offset + count, text.size);
     if (offset >= text.begin && want <= held) {
-        if (offset < held) got = text.bytes.view().substr(static_cast<std::size_t>(offset - text.begin));
-        got = got.substr(0, static_cast<std::size_t>(want > offset ? want - offset : 0));
-        return got.empty() && offset >= text.size ? Reach::PastEnd : Reach::Bytes;
+        if (offset < want)
+            got = text.bytes.view().substr(static_cast<std::size_t>(offset - text.begin),
+                                           static_cast<std::size_t>(want - offset));
+        return Reach::Bytes;
     }
     switch (text.status) {
         case FileStatus::SeekFailed:
@@ -59,7 +60,6 @@ Reach reach(const FileText& text, std::uint64_t offset, std::size_t count, std::
 bool isaHead(Platform& port, const FileText& text, std::size_t count, std::string_view& head) {
     switch (reach(text, 0, count, head)) {
         case Reach::Bytes:
-        case Reach::PastEnd:
             return true;
         case Reach::Missing:
             return false;
@@ -345,7 +345,6 @@ char CTL39400J(Platform& port, const std::string& file, const FileText& text, in
     std::string_view byte;
     switch (reach(text, at, 1, byte)) {
         case Reach::Bytes:
-        case Reach::PastEnd:
         case Reach::Missing:
             break;
         case Reach::OpenFailed:

@@ -19,7 +19,7 @@ const std::vector<std::string>& CTL39400AC();
 
 // CTL39400AK: true when the file opens and its first three bytes, upper-cased, are "ISA".
 bool CTL39400AK(Platform& port, const std::string& file);
-// CTL39400AK over a read of the file already made (messages name `file`).
+// CTL39400AK over a read of the file already made.
 bool CTL39400AK(Platform& port, const FileText& text);
 // CTL39400AO: true when the first four bytes, upper-cased, are "ISA " (a blank right after the tag).
 bool CTL39400AO(Platform& port, const std::string& file);

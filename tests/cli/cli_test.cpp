@@ -154,7 +154,8 @@ TEST(EdiTool, AFailedWriteIsReportedAndFailsTheRun) {
     // --out into a folder that does not exist: nothing is created, the message names the path.
     const std::string lost = dir.file("no-such-folder/report.txt");
     for (const std::string& args :
-         {"listing " + q + " --mode 101 --out '" + lost + "'", "claim " + q + " 2 --mode 100 --out '" + lost + "'"}) {
+         {"listing " + q + " --mode 101 --out '" + lost + "'", "claim " + q + " 2 --mode 100 --out '" + lost + "'",
+          "view " + q + " --mode 2 --out '" + lost + "'"}) {
         SCOPED_TRACE(args);
         ToolRun r = tool(dir, args);
         EXPECT_EQ(r.status, 1);
@@ -174,6 +175,9 @@ TEST(EdiTool, AFailedWriteIsReportedAndFailsTheRun) {
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 4u) << "c.x12, report.txt, stdout and stderr; no temporary file is left";
+    ToolRun view = tool(dir, "view " + q + " --mode 101 --out '" + report + "'");
+    EXPECT_EQ(view.status, 0);
+    EXPECT_EQ(test::TempDir::read(report), tool(dir, "view " + q + " --mode 101").out);
 }
 
 }  // namespace
