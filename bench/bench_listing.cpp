@@ -1,13 +1,17 @@
 // Claim listing benchmarks on the generated 100 MiB 837P: the listing lines (mode 200) and the text report of every
 // claim (mode 100), each measured side by side with the core load of the same file in the same run. The counters
-// x_load give each output's cost as a multiple of the load (targets: listing at most 3, text report at most 20).
+// x_load give each output's cost as a multiple of the load (targets: listing at most 3, text report at most 10).
+// The report streams into a sink that gathers 1 MiB chunks, as edi-tool's file and standard output do, and counts
+// them instead of writing them, so the figure is the report's own cost and not the disk's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "base/console_platform.h"
+#include "base/sink.h"
 #include "claims/listing.h"
 #include "generators.h"
 #include "x12/envelope.h"
@@ -15,10 +19,30 @@
 
 namespace {
 
+// Takes the report's chunks and keeps only their size.
+class CountingSink : public edi::Sink {
+  public:
+    CountingSink() : Sink(edi::kSinkBuffer) {}
+    std::size_t bytes = 0;
+
+  protected:
+    int deliver(std::string_view chunk) override {
+        bytes += chunk.size();
+        benchmark::DoNotOptimize(chunk.data());
+        return 0;
+    }
+};
+
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Processor time of the process since `from` (user and system, page faults included), which other work on a
+// shared machine disturbs less than the time on the clock.
+double cpuSeconds(std::clock_t from) {
+    return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
 }
 
 void BM_ListingVsLoad(benchmark::State& state) {
@@ -31,12 +55,14 @@ void BM_ListingVsLoad(benchmark::State& state) {
     }
     edi::ConsolePlatform port;
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.
-    double load = 1e30, listing = 1e30, report = 1e30;
+    double load = 1e30, listing = 1e30, report = 1e30, loadCpu = 1e30, reportCpu = 1e30;
     std::size_t lines = 0, bytes = 0;
     for (auto _ : state) {
         auto t = Clock::now();
+        std::clock_t c = std::clock();
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
         load = std::min(load, seconds(t));
+        loadCpu = std::min(loadCpu, cpuSeconds(c));
 
         std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
         t = Clock::now();
@@ -47,11 +73,16 @@ void BM_ListingVsLoad(benchmark::State& state) {
         listing = std::min(listing, seconds(t));
 
         t = Clock::now();
+        c = std::clock();
         {
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
-            bytes = edi::claims::CTLD39406(port, data, 100, {}, {"5010", file, false}).size();
+            CountingSink sink;
+            edi::claims::CTLD39406(data, 100, {}, {"5010", file, false}, sink);
+            sink.commit();
+            bytes = sink.bytes;
         }
         report = std::min(report, seconds(t));
+        reportCpu = std::min(reportCpu, cpuSeconds(c));
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["load_s"] = load;
@@ -59,6 +90,7 @@ void BM_ListingVsLoad(benchmark::State& state) {
     state.counters["report_s"] = report;
     state.counters["listing_x_load"] = listing / load;
     state.counters["report_x_load"] = report / load;
+    state.counters["report_cpu_x_load"] = reportCpu / loadCpu;
     state.counters["items"] = static_cast<double>(lines);
     state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
 }

@@ -13,7 +13,9 @@
 #include <string_view>
 
 #include "base/ini_file.h"
+#include "base/line_loader.h"
 #include "base/settings.h"
+#include "base/text.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-// Fuzz target for the interchange reader: any bytes as an X12 file. The fast loader must agree with the
-// per-character oracle, and every query, cut and merge must run without a fault.
-#include <unistd.h>
-
+// Fuzz target for the interchange reader: any bytes as the text of an X12 file, loaded from memory. The fast loader
+// must agree with the per-character oracle, the load's status with the text, and every query, cut and merge must
+// run without a fault.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,21 +14,12 @@
 
 namespace {
 
-// One scratch file for the whole run, removed when the process ends.
-struct ScratchFile {
-    std::string path;
-    ScratchFile() {
-        char name[] = "/tmp/edi-fuzz-loader-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path = name;
-    }
-    ~ScratchFile() { std::remove(path.c_str()); }
-};
-
-const std::string& tempFile() {
-    static ScratchFile file;
-    return file.path;
+edi::FileText readOf(const std::string& bytes) {
+    edi::FileText t;
+    t.bytes = edi::TextBuffer(bytes);
+    t.status = edi::FileStatus::Ok;
+    t.size = bytes.size();
+    return t;
 }
 
 }  // namespace
@@ -38,16 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::FILE* devnull = std::fopen("/dev/null", "w");
     edi::ConsolePlatform port(devnull);
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string file = tempFile();
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
     using namespace edi::x12;
-    SegmentStore s = loadX12(port, file);
-    Delims d = readDelims(port, file, 0);
+    LoadResult loaded = loadBuffer(port, bytes);
+    const SegmentStore& s = loaded.store;
+    const Delims d = loaded.delims;
     std::size_t count = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), d.term));
     if (s.size() != count) std::abort();
+    const bool isa =
+        bytes.size() >= 3 && (bytes[0] | 0x20) == 'i' && (bytes[1] | 0x20) == 's' && (bytes[2] | 0x20) == 'a';
+    if (static_cast<bool>(loaded) != (isa && count > 0 && bytes.size() >= 106)) std::abort();
     if (size <= 4096) {
         auto naive = edi::test::naiveScan(bytes, count, d.elem, d.term, "1000A");
         for (std::size_t r = 1; r <= s.size(); ++r) {
@@ -66,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)CTL39424A(s, 1), (void)CTL39424A(s, sets), (void)CTL39405A(s, ichgs);
     (void)CTL39400AH(s, sets);
     (void)InterchangeChoice::lines(s), (void)SetChoice::lines(s);
-    SegmentStore m = CTL49700C(port, file, d.term, d.elem, d.sub, CTL39400AC());
-    OpenCheck c = openForViewing(port, file);
-    if (c.proceed) (void)loadChecked(port, file, c);
+
+    LoadOptions main;
+    main.wholeFileItems = true;
+    if (loadBuffer(port, bytes, main).store.size() != count) std::abort();
+    OpenCheck c = openForViewing(port, "fuzz.x12", readOf(bytes));
+    if (c.proceed) {
+        std::size_t rows = c.count;
+        if (loadChecked(port, "fuzz.x12", std::move(c)).size() != rows) std::abort();
+    }
     return 0;
 }

@@ -45,8 +45,9 @@ int osSync(int) {
     return 0;
 }
 #else
+// The open does not wait for a pipe's writer and never makes a terminal the controlling one.
 int osOpenRead(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 long long osRead(int fd, char* buf, std::size_t n) {
     ssize_t got;
@@ -76,33 +77,92 @@ int osSync(int fd) {
 }
 #endif
 
-// Opens `path` for reading only when it is a regular file; otherwise returns -1 with errno set.
-int openRegular(const std::string& path) {
+// What an open for reading found: the descriptor (-1 when there is none) and, for a regular file, its size.
+struct OpenedFile {
+    int fd = -1;
+    FileStatus status = FileStatus::Missing;
+    int error = 0;
+    std::uint64_t size = 0;
+};
+
+// Opens `path` for reading when it is a regular file. On POSIX the file is opened first and examined through the
+// descriptor (one open, one status call); the name is looked up again only when the open fails, to tell a missing
+// file from one that cannot be opened.
+OpenedFile openForReading(const std::string& path) {
+    OpenedFile f;
+#ifdef _WIN32
     std::error_code ec;
     auto st = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(st)) {
-        errno = ENOENT;
-        return -1;
-    }
-    if (std::filesystem::is_directory(st)) {
-        errno = EISDIR;
-        return -1;
+        f.error = ENOENT;
+        return f;
     }
     if (!std::filesystem::is_regular_file(st)) {
-        errno = EINVAL;
-        return -1;
+        f.status = FileStatus::NotRegular;
+        f.error = std::filesystem::is_directory(st) ? EISDIR : EINVAL;
+        return f;
     }
-    return osOpenRead(path);
+    f.size = std::filesystem::file_size(path, ec);
+    f.fd = osOpenRead(path);
+    if (f.fd < 0) {
+        f.status = FileStatus::OpenFailed;
+        f.error = errno;
+        return f;
+    }
+    f.status = FileStatus::Ok;
+    return f;
+#else
+    int fd = osOpenRead(path);
+    struct stat st {};
+    if (fd < 0) {
+        int openError = errno;
+        if (::stat(path.c_str(), &st) != 0) {
+            f.error = errno;
+        } else if (!S_ISREG(st.st_mode)) {
+            f.status = FileStatus::NotRegular;
+            f.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        } else {
+            f.status = FileStatus::OpenFailed;
+            f.error = openError;
+            f.size = static_cast<std::uint64_t>(st.st_size);
+        }
+        return f;
+    }
+    if (::fstat(fd, &st) != 0) {
+        f.status = FileStatus::OpenFailed;
+        f.error = errno;
+        ::close(fd);
+        return f;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        f.status = FileStatus::NotRegular;
+        f.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return f;
+    }
+    f.fd = fd;
+    f.status = FileStatus::Ok;
+    f.size = static_cast<std::uint64_t>(st.st_size);
+    return f;
+#endif
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+// Reads up to `count` bytes into `into`, in calls of at most `blockSize`: the bytes read, with the errno of a
+// failed read in `error` (0 when none). Fewer bytes than asked for means the file ended.
+std::size_t readInto(int fd, char* into, std::size_t count, std::size_t blockSize, int& error) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        long long put = osWrite(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0) return false;
-        done += static_cast<std::size_t>(put);
+    error = 0;
+    while (done < count) {
+        std::size_t want = std::min(blockSize, count - done);
+        long long got = osRead(fd, into + done, want);
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
     }
-    return true;
+    return done;
 }
 
 }  // namespace
@@ -125,146 +185,191 @@ std::uint64_t fileSize(const std::string& path) {
     return ec ? 0 : size;
 }
 
-FileBuffer readWholeFileBuffer(const std::string& path, std::size_t blockSize) {
-    FileBuffer result;
-    if (!isRegularFile(path)) return result;
-    result.found = true;
-    std::uint64_t size = fileSize(path);
-    int fd = openRegular(path);
-    if (fd < 0) {
-        result.openError = errno;
-        return result;
+FileText readFileText(const std::string& path, std::size_t blockSize) {
+    FileText text;
+    OpenedFile f = openForReading(path);
+    text.status = f.status;
+    text.error = f.error;
+    text.size = f.size;
+    if (f.fd < 0) return text;
+    blockSize = std::max<std::size_t>(blockSize, 1);
+    if (f.size <= SIZE_MAX - TextBuffer::kPadding) text.bytes = TextBuffer(static_cast<std::size_t>(f.size));
+    if (!text.bytes.ok() || text.bytes.size() != f.size) {
+        // Too large for memory: the header is still worth reading, so that the checks of the file can run.
+        text.status = FileStatus::OutOfMemory;
+        text.error = ENOMEM;
+        text.bytes = TextBuffer(static_cast<std::size_t>(std::min<std::uint64_t>(f.size, kFileHeadBytes)));
     }
-    result.bytes = TextBuffer(static_cast<std::size_t>(size));
-    if (!result.bytes.ok()) {
-        result.readError = ENOMEM;
-        osClose(fd);
-        return result;
+    int error = 0;
+    std::size_t done = readInto(f.fd, text.bytes.data(), text.bytes.size(), blockSize, error);
+    text.bytes.truncate(done);
+    if (error != 0) {
+        text.status = FileStatus::ReadFailed;
+        text.error = error;
     }
-    std::size_t done = 0;
-    while (done < size) {
-        std::size_t want = std::min<std::uint64_t>(blockSize, size - done);
-        long long got = osRead(fd, result.bytes.data() + done, want);
-        if (got < 0) {
-            result.readError = errno;
-            break;
+    osClose(f.fd);
+    return text;
+}
+
+FileText readFileText(const std::string& path, std::uint64_t offset, std::size_t count) {
+    FileText text;
+    OpenedFile f = openForReading(path);
+    text.status = f.status;
+    text.error = f.error;
+    text.size = f.size;
+    text.begin = offset;
+    if (f.fd < 0) return text;
+    if (offset < f.size) {
+        if (osSeek(f.fd, static_cast<long long>(offset)) < 0) {
+            text.status = FileStatus::SeekFailed;
+            text.error = errno;
+        } else {
+            text.bytes = TextBuffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, f.size - offset)));
+            int error = 0;
+            text.bytes.truncate(readInto(f.fd, text.bytes.data(), text.bytes.size(), text.bytes.size() + 1, error));
+            if (error != 0) {
+                text.status = FileStatus::ReadFailed;
+                text.error = error;
+            }
         }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
     }
-    result.bytes.truncate(done);
-    osClose(fd);
-    return result;
+    osClose(f.fd);
+    return text;
 }
 
 FileBytes readWholeFile(const std::string& path, std::size_t blockSize) {
-    FileBuffer buffer = readWholeFileBuffer(path, blockSize);
+    FileText text = readFileText(path, blockSize);
     FileBytes result;
-    result.bytes.assign(buffer.bytes.data(), buffer.bytes.size());
-    result.found = buffer.found;
-    result.openError = buffer.openError;
-    result.readError = buffer.readError;
+    result.found = text.found();
+    if (text.status == FileStatus::OpenFailed) {
+        result.openError = text.error;
+        return result;
+    }
+    if (text.status == FileStatus::OutOfMemory) {
+        result.readError = text.error;
+        return result;
+    }
+    if (text.status == FileStatus::ReadFailed) result.readError = text.error;
+    result.bytes.assign(text.bytes.data(), text.bytes.size());
     return result;
 }
 
-int readBlocks(const std::string& path, std::size_t blockSize, void (*sink)(void*, const char*, std::size_t),
-               void* context) {
-    // A small file needs no block-sized buffer.
-    std::size_t bufferSize = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, fileSize(path) + 1));
-    int fd = openRegular(path);
-    if (fd < 0) return errno;
-    std::string buffer(std::max<std::size_t>(bufferSize, 1), '\0');
-    blockSize = buffer.size();
-    int error = 0;
-    for (;;) {
-        long long got = osRead(fd, buffer.data(), blockSize);
-        if (got < 0) {
-            error = errno;
-            break;
-        }
-        if (got == 0) break;
-        sink(context, buffer.data(), static_cast<std::size_t>(got));
-    }
-    osClose(fd);
-    return error;
+WriteFile::~WriteFile() {
+    close();
 }
 
-ReadAtResult readAt(const std::string& path, std::uint64_t offset, std::size_t count, std::string& out) {
-    out.clear();
-    int fd = openRegular(path);
-    if (fd < 0) return {ReadStep::Open, errno};
-    ReadAtResult result;
-    if (osSeek(fd, static_cast<long long>(offset)) < 0) {
-        result = {ReadStep::Seek, errno};
-    } else {
-        out.resize(count);
-        long long got = osRead(fd, out.data(), count);
-        if (got < 0) {
-            result = {ReadStep::Read, errno};
-            got = 0;
-        }
-        out.resize(static_cast<std::size_t>(got));
-    }
-    osClose(fd);
-    return result;
+WriteFile::WriteFile(WriteFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, int* error) {
+WriteFile& WriteFile::operator=(WriteFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+WriteFile WriteFile::temporaryBeside(const std::string& target, int& error) {
     namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path folder = target.parent_path();
+    fs::path path(target);
+    fs::path folder = path.parent_path();
     static std::mt19937_64 rng{std::random_device{}()};
-    int fd = -1;
-    fs::path temp;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    WriteFile file;
+    error = 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
         std::string name(1, '.');
-        name += target.filename().string();
+        name += path.filename().string();
         name += '.';
         name += std::to_string(rng() % 1000000000ULL);
         name += ".tmp";
-        temp = folder / name;
-        fd = osOpenWrite(temp.string(), false);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        if (error) *error = errno;
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && osSync(fd) == 0;
-    int saved = errno;
-    if (osClose(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        if (ec) {
-            ok = false;
-            saved = ec.value();
+        std::string temp = (folder / name).string();
+        file.fd_ = osOpenWrite(temp, false);
+        if (file.fd_ >= 0) {
+            file.path_ = std::move(temp);
+            return file;
         }
+        error = errno;
+        if (error != EEXIST) break;
     }
-    if (!ok) {
-        fs::remove(temp, ec);
-        if (error) *error = saved;
+    return file;
+}
+
+WriteFile WriteFile::append(const std::string& path, int& error) {
+    WriteFile file;
+    error = 0;
+    file.fd_ = osOpenWrite(path, true);
+    if (file.fd_ < 0)
+        error = errno;
+    else
+        file.path_ = path;
+    return file;
+}
+
+int WriteFile::write(std::string_view bytes) {
+    if (fd_ < 0) return EBADF;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        long long put = osWrite(fd_, bytes.data() + done, bytes.size() - done);
+        if (put < 0) return errno;
+        // A write that takes nothing and reports no error would loop forever; the disk is full.
+        if (put == 0) return ENOSPC;
+        done += static_cast<std::size_t>(put);
     }
-    return ok;
+    return 0;
+}
+
+int WriteFile::sync() {
+    if (fd_ < 0) return EBADF;
+    return osSync(fd_) == 0 ? 0 : errno;
+}
+
+int WriteFile::close() {
+    if (fd_ < 0) return 0;
+    int result = osClose(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    return result;
+}
+
+int replaceFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return ec ? ec.value() : 0;
+}
+
+void removeFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, int* error) {
+    int err = 0;
+    WriteFile file = WriteFile::temporaryBeside(path, err);
+    if (file.isOpen()) {
+        std::string temp = file.path();
+        err = file.write(bytes);
+        if (err == 0) err = file.sync();
+        int closed = file.close();
+        if (err == 0) err = closed;
+        if (err == 0) err = replaceFile(temp, path);
+        if (err != 0) removeFile(temp);
+    }
+    if (err != 0 && error) *error = err;
+    return err == 0;
 }
 
 bool appendToFile(const std::string& path, std::string_view bytes, int* error) {
-    int fd = osOpenWrite(path, true);
-    if (fd < 0) {
-        if (error) *error = errno;
-        return false;
+    int err = 0;
+    WriteFile file = WriteFile::append(path, err);
+    if (file.isOpen()) {
+        err = file.write(bytes);
+        int closed = file.close();
+        if (err == 0) err = closed;
     }
-    bool ok = writeAll(fd, bytes);
-    int saved = errno;
-    if (osClose(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok && error) *error = saved;
-    return ok;
+    if (err != 0 && error) *error = err;
+    return err == 0;
 }
 
 bool text_file_write(std::string_view text, const std::string& file, int mode, int* error) {

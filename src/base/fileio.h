@@ -31,35 +31,75 @@ struct FileBytes {
 // Reads the whole regular file at `path` in blocks of `blockSize` bytes. A missing file gives found == false.
 FileBytes readWholeFile(const std::string& path, std::size_t blockSize = 1000000);
 
-// A whole-file read into a TextBuffer (no copy, no zero-fill of a buffer the read overwrites anyway).
-struct FileBuffer {
+// How a read of a file went.
+enum class FileStatus {
+    Ok,           // every byte asked for was read
+    Missing,      // no such file
+    NotRegular,   // a folder, device or pipe
+    OpenFailed,   // the file is there but did not open
+    SeekFailed,   // positioning for a part of the file failed
+    ReadFailed,   // a read failed part way; the bytes before it are kept
+    OutOfMemory,  // no memory for the whole file; only its first kFileHeadBytes are kept
+};
+
+// Bytes kept of a file too large for memory, so that its header can still be examined.
+inline constexpr std::size_t kFileHeadBytes = 64 * 1024;
+
+// Bytes of a file as one read left them: the file's bytes from offset `begin`, how the read went with its errno,
+// and the size the open file had.
+struct FileText {
     TextBuffer bytes;
-    bool found = false;
-    int openError = 0;
-    int readError = 0;
-};
-
-// Reads the whole regular file at `path` in blocks of `blockSize` bytes. A missing file gives found == false;
-// a file too large for memory gives readError ENOMEM.
-FileBuffer readWholeFileBuffer(const std::string& path, std::size_t blockSize = 1000000);
-
-// Calls `sink(block, size)` for consecutive blocks of the file. Returns the errno of a failed open or read, 0 when
-// the whole file was delivered. A missing file delivers nothing and returns ENOENT.
-int readBlocks(const std::string& path, std::size_t blockSize, void (*sink)(void*, const char*, std::size_t),
-               void* context);
-
-// Which step of a positioned read failed.
-enum class ReadStep { None, Open, Seek, Read };
-
-// Outcome of a positioned read: the failed step (None when all went well) and its errno.
-struct ReadAtResult {
-    ReadStep failed = ReadStep::None;
+    FileStatus status = FileStatus::Missing;
     int error = 0;
-    explicit operator bool() const { return failed == ReadStep::None; }
+    std::uint64_t size = 0;
+    std::uint64_t begin = 0;
+    // True when the name is a regular file (whether or not it could be read).
+    bool found() const { return status != FileStatus::Missing && status != FileStatus::NotRegular; }
 };
 
-// Reads up to `count` bytes at `offset` of a regular file into `out`.
-ReadAtResult readAt(const std::string& path, std::uint64_t offset, std::size_t count, std::string& out);
+// Reads the whole regular file at `path`: one open, the size from the open file, reads of `blockSize` bytes into
+// one buffer.
+FileText readFileText(const std::string& path, std::size_t blockSize = 1000000);
+
+// Reads up to `count` bytes at `offset` of the regular file at `path` (nothing when the file ends before `offset`).
+FileText readFileText(const std::string& path, std::uint64_t offset, std::size_t count);
+
+// A file open for writing: a new temporary file beside the file it is to replace, or a file appended to. Closed
+// when dropped. The one holder of a descriptor for writing, with a POSIX and a Windows branch.
+class WriteFile {
+  public:
+    WriteFile() = default;
+    ~WriteFile();
+    WriteFile(WriteFile&& other) noexcept;
+    WriteFile& operator=(WriteFile&& other) noexcept;
+    WriteFile(const WriteFile&) = delete;
+    WriteFile& operator=(const WriteFile&) = delete;
+
+    // Creates a new, empty temporary file in the folder of `target`; not open, with the errno in `error`, on failure.
+    static WriteFile temporaryBeside(const std::string& target, int& error);
+    // Opens `path` for appending, creating it when missing; not open, with the errno in `error`, on failure.
+    static WriteFile append(const std::string& path, int& error);
+
+    // True while the file is open.
+    bool isOpen() const { return fd_ >= 0; }
+    // The path the file was opened under.
+    const std::string& path() const { return path_; }
+    // Writes all of `bytes`: 0, or the errno of the failed write.
+    int write(std::string_view bytes);
+    // Asks the system to put what was written on the disk: 0 or errno.
+    int sync();
+    // Closes the file: 0 or errno (a write the system had delayed can fail here).
+    int close();
+
+  private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Renames `from` over `to`, replacing it: 0 or the errno of the failure.
+int replaceFile(const std::string& from, const std::string& to);
+// Removes the file at `path`; a missing file is no error.
+void removeFile(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder renamed over it when complete.
 // On failure the destination is left as it was and `error` (when given) receives the errno.

@@ -47,6 +47,7 @@ class TextBuffer {
         data_ = static_cast<char*>(allocateLarge(capacity_));
         if (!data_) {
             capacity_ = 0;
+            failed_ = true;
             return;
         }
         size_ = size;
@@ -58,9 +59,10 @@ class TextBuffer {
     ~TextBuffer() {
         if (data_) freeLarge(data_, capacity_);
     }
-    TextBuffer(TextBuffer&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
+    TextBuffer(TextBuffer&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_), failed_(o.failed_) {
         o.data_ = nullptr;
         o.size_ = o.capacity_ = 0;
+        o.failed_ = false;
     }
     TextBuffer& operator=(TextBuffer&& o) noexcept {
         if (this != &o) {
@@ -68,15 +70,18 @@ class TextBuffer {
             data_ = o.data_;
             size_ = o.size_;
             capacity_ = o.capacity_;
+            failed_ = o.failed_;
             o.data_ = nullptr;
             o.size_ = o.capacity_ = 0;
+            o.failed_ = false;
         }
         return *this;
     }
     TextBuffer(const TextBuffer&) = delete;
     TextBuffer& operator=(const TextBuffer&) = delete;
 
-    bool ok() const { return data_ != nullptr || capacity_ == 0; }
+    // False when the memory for the buffer could not be had.
+    bool ok() const { return !failed_; }
     char* data() { return data_ ? data_ : empty_; }
     const char* data() const { return data_ ? data_ : empty_; }
     std::size_t size() const { return size_; }
@@ -93,6 +98,7 @@ class TextBuffer {
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool failed_ = false;
     char empty_[kPadding] = {};
 };
 

@@ -1,8 +1,10 @@
 #include "claims/claim_view.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/pdf_page.h"
+#include "base/sink.h"
 #include "base/text.h"
 #include "claims/output_format.h"
 #include "x12/data_view.h"
@@ -23,12 +25,13 @@ std::string money(std::string amount) {
     return amount;
 }
 
-// Where report lines go: into a list of lines, or straight into a report text in mode 100, 101 or 102 (the
-// reports of large files never hold their lines twice).
-struct Sink {
+// Where report lines go: into a list of lines, or straight into an output in mode 100, 101 or 102 (the reports
+// of large files never hold their lines twice, nor the report itself).
+struct LineOut {
     std::vector<std::string>* lines = nullptr;
-    std::string* text = nullptr;
+    Sink* text = nullptr;
     int mode = 100;
+    std::string scratch;  // one escaped piece at a time, reused
 
     // One line made of `a` followed by `b`.
     void put(std::string_view a, std::string_view b = {}) {
@@ -38,21 +41,29 @@ struct Sink {
             s.append(a).append(b);
             lines->push_back(std::move(s));
         } else if (mode == 101) {
-            text->append(htmlEscape(a)).append(htmlEscape(b)).append("<BR>");
+            scratch.clear();
+            appendHtmlEscaped(scratch, a);
+            appendHtmlEscaped(scratch, b);
+            scratch += "<BR>";
+            text->write(scratch);
         } else if (mode == 102) {
-            text->append(rtfEscape(a)).append(rtfEscape(b)).append("\\par\r\n");
+            scratch.clear();
+            appendRtfEscaped(scratch, a);
+            appendRtfEscaped(scratch, b);
+            scratch += "\\par\r\n";
+            text->write(scratch);
         } else {
-            text->append(a).append(b).append("\r\n");
+            text->write(a);
+            text->write(b);
+            text->write("\r\n");
         }
     }
-    // Length of the line terminator of a text.
-    std::size_t terminator() const { return mode == 101 ? 4 : mode == 102 ? 6 : 2; }
 };
 
 // Builds the report lines of one item; `occ` is the claim occurrence the claim-level fields read.
 class Report {
   public:
-    Report(ClaimData& d, std::int64_t item, Sink& out) : d_(d), item_(item), out_(out) {}
+    Report(ClaimData& d, std::int64_t item, LineOut& out) : d_(d), item_(item), out_(out) {}
 
     std::int64_t occ = 1;
 
@@ -103,7 +114,7 @@ class Report {
   private:
     ClaimData& d_;
     std::int64_t item_;
-    Sink& out_;
+    LineOut& out_;
 };
 
 void subscriberBlock(Report& r) {
@@ -624,13 +635,103 @@ void dentalForm(Report& r) {
 ClaimData::ClaimData(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
                      x12::Delims delims)
     : store_(store), index_(index), rowCount_(rowCount), delims_(delims), reader_(store, index, rowCount, delims) {
+    slots_.resize(2048);
     fields_.reserve(1024);
 }
 
+namespace {
+
+// The bytes of `s` after its whole eight-byte words as one word, 0 when there are none. The loads overlap (the last
+// eight bytes of a longer name, two halves of a shorter one), so two names of one length have the same tail word
+// exactly when their tails are equal, and no byte beyond the name is read.
+std::uint64_t tailWord(std::string_view s) {
+    const std::size_t n = s.size() % 8;
+    const char* p = s.data() + (s.size() - n);
+    std::uint64_t w = 0;
+    if (n == 0) return 0;
+    if (s.size() >= 8) {
+        std::memcpy(&w, s.data() + s.size() - 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        w = lo | static_cast<std::uint64_t>(hi) << 32;
+    } else if (n >= 2) {
+        std::uint16_t lo, hi;
+        std::memcpy(&lo, p, 2);
+        std::memcpy(&hi, p + n - 2, 2);
+        w = lo | static_cast<std::uint64_t>(hi) << 16;
+    } else {
+        w = static_cast<unsigned char>(p[0]);
+    }
+    return w;
+}
+
+// A hash of a name from its length, its whole words and its tail word.
+std::uint64_t nameHash(std::string_view s, std::uint64_t tail) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = s.size() * kMul;
+    for (std::size_t i = 0; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * kMul;
+    }
+    h = (h ^ tail) * kMul;
+    // A product's low bits depend only on the low bits of its factors: the high half is folded down twice, so
+    // names that differ in their last byte ("...IDCODE1", "...IDCODE2") land in different slots.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// True when the whole eight-byte words of two names of `size` bytes are equal.
+bool sameWords(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const ResolvedField& ClaimData::resolved(std::string_view name) {
+    const std::uint64_t tail = tailWord(name);
+    const std::uint64_t h = nameHash(name, tail);
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const NameSlot& slot = slots_[i];
+        if (slot.entry == 0) break;
+        if (slot.hash == h && slot.size == name.size() && slot.tail == tail &&
+            sameWords(slot.name, name.data(), name.size()))
+            return fields_[slot.entry - 1];
+    }
+    fields_.push_back(resolveField(name));
+    const std::string& kept = names_.emplace_back(name);
+    if (2 * fields_.size() > slots_.size()) {
+        // Kept at most half full, so that a probe ends after a slot or two.
+        std::vector<NameSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask = slots_.size() - 1;
+        for (const NameSlot& slot : old) {
+            if (slot.entry == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].entry != 0) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    std::size_t i = h & mask;
+    while (slots_[i].entry != 0) i = (i + 1) & mask;
+    slots_[i] = {h, tail, kept.data(), static_cast<std::uint32_t>(kept.size()),
+                 static_cast<std::uint32_t>(fields_.size())};
+    return fields_.back();
+}
+
 std::string ClaimData::field(std::string_view name, std::int64_t item, std::int64_t occurrence) {
-    auto it = fields_.find(name);
-    if (it == fields_.end()) it = fields_.emplace(std::string(name), resolveField(name)).first;
-    return reader_.value(it->second, item, occurrence);
+    return reader_.value(resolved(name), item, occurrence);
 }
 
 std::size_t ClaimData::billingProviderCount() {
@@ -644,8 +745,8 @@ std::size_t ClaimData::billingProviderCount() {
 
 namespace {
 
-void buildReport(Sink& sink, ClaimData& data, std::int64_t item, int view, std::size_t c) {
-    Report r(data, item, sink);
+void buildReport(LineOut& out, ClaimData& data, std::int64_t item, int view, std::size_t c) {
+    Report r(data, item, out);
     r.occ = static_cast<std::int64_t>(c ? c : 1);
     std::string type = upperAscii(r.f("CLAIMTYPE"));
     if (view == 1) {
@@ -658,14 +759,16 @@ void buildReport(Sink& sink, ClaimData& data, std::int64_t item, int view, std::
     } else {
         detailView(r, data, c, type);
     }
-    r.add("");  // the report always ends with one empty line, which the outputs do not emit
+    // The report always ends with one empty line, which the text outputs do not emit.
+    if (out.lines) r.add("");
 }
 
 }  // namespace
 
 void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view, std::size_t c) {
-    Sink sink{&lines};
-    buildReport(sink, data, item, view, c);
+    LineOut out;
+    out.lines = &lines;
+    buildReport(out, data, item, view, c);
 }
 
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view) {
@@ -682,10 +785,11 @@ std::string CTL39403B(const std::vector<std::string>& lines) {
     return out;
 }
 
-void appendClaimText(std::string& out, ClaimData& data, std::int64_t item, int mode, int view) {
-    Sink sink{nullptr, &out, mode};
-    buildReport(sink, data, item, view, data.claimCount(item));
-    out.resize(out.size() - sink.terminator());  // the closing empty line is not emitted
+void writeClaimText(Sink& out, ClaimData& data, std::int64_t item, int mode, int view) {
+    LineOut lines;
+    lines.text = &out;
+    lines.mode = mode;
+    buildReport(lines, data, item, view, data.claimCount(item));
 }
 
 std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n) {
@@ -755,6 +859,11 @@ ScreenAction ClaimViewScreen::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
+bool CTLD39403(ClaimData& data, std::int64_t item, int mode, Sink& out, int view) {
+    if (mode == 100 || mode == 101 || mode == 102) writeClaimText(out, data, item, mode, view);
+    return !out.failed();
+}
+
 std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf, bool merged,
                       const std::string& file, int view) {
     if (mode == 1 || mode == 2) {
@@ -762,13 +871,14 @@ std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mo
         port.runScreen(screen);
         return {};
     }
-    std::string out;
     switch (mode) {
         case 100:
         case 101:
-        case 102:
-            appendClaimText(out, data, item, mode, view);
-            return out;
+        case 102: {
+            StringSink out;
+            writeClaimText(out, data, item, mode, view);
+            return out.take();
+        }
         case 103: {
             std::vector<std::string> lines = claimReportLines(data, item, view);
             if (!lines.empty() && lines.back().empty()) lines.pop_back();

@@ -2,14 +2,15 @@
 // The claim view (CTLD39403): one item of a loaded 837 (a subscriber with all of its claims) as report lines in
 // three views (0 claim detail, 1 loop view, 2 form view), as text, HTML, RTF or PDF, and as the claim view dialog.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/platform.h"
 #include "base/screen_model.h"
+#include "base/sink.h"
 #include "claims/claim_fields.h"
 #include "x12/segment_store.h"
 
@@ -44,17 +45,20 @@ class ClaimData {
     std::size_t rowCount_;
     x12::Delims delims_;
     ClaimFieldReader reader_;
-    // Names are looked up as views: no key is built for a name already resolved.
-    struct NameHash {
-        using is_transparent = void;
-        // FNV-1a: the names are short and looked up a few hundred times per claim.
-        std::size_t operator()(std::string_view s) const {
-            std::uint64_t h = 1469598103934665603ull;
-            for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
-            return static_cast<std::size_t>(h);
-        }
+    // The field of `name`, resolved against the field table on its first use. The names are looked up several
+    // hundred times per claim, as views: an open-addressed table of hashes over the resolved fields, so a lookup is
+    // one hash of a few words, one probe and one comparison.
+    const ResolvedField& resolved(std::string_view name);
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::uint64_t tail = 0;      // the name's bytes after its whole words, as one word
+        const char* name = nullptr;  // the name's bytes, kept in names_
+        std::uint32_t size = 0;
+        std::uint32_t entry = 0;  // 1-based index into fields_; 0 for an empty slot
     };
-    std::unordered_map<std::string, ResolvedField, NameHash, std::equal_to<>> fields_;
+    std::vector<NameSlot> slots_;
+    std::vector<ResolvedField> fields_;
+    std::deque<std::string> names_;  // a deque: its strings never move, so the slots may point into them
     std::int64_t billingProviders_ = -1;
 };
 
@@ -64,8 +68,8 @@ void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t it
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view);
 // CTL39403B: all lines joined, each followed by CR LF.
 std::string CTL39403B(const std::vector<std::string>& lines);
-// Appends the claim view text of `item` in mode 100 (CR LF), 101 (HTML) or 102 (RTF) to `out`.
-void appendClaimText(std::string& out, ClaimData& data, std::int64_t item, int mode, int view = 0);
+// Writes the claim view text of `item` in mode 100 (CR LF), 101 (HTML) or 102 (RTF) into `out`, line by line.
+void writeClaimText(Sink& out, ClaimData& data, std::int64_t item, int mode, int view = 0);
 // CTL39403A: line n (1-based) of the report; "" outside the lines.
 std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n);
 // CTL39403E: the view after `view`: 0, 1, 2, then 0 again.
@@ -103,6 +107,10 @@ class ClaimViewScreen : public ScreenModel {
     std::size_t current_ = 1;
     std::vector<std::string> lines_;
 };
+
+// CTLD39403 in a text mode (100 text, 101 HTML, 102 RTF body) of `view`, written into `out`; other modes write
+// nothing. False when the sink failed.
+bool CTLD39403(ClaimData& data, std::int64_t item, int mode, Sink& out, int view = 0);
 
 // CTLD39403: the claim view of `item` in `mode`: 100 text (CR LF), 101 HTML ("<BR>", escaped), 102 RTF body
 // ("\par" CR LF, escaped) of `view` (0 detail, 1 loops, 2 form) are returned; 103 writes the view's pages into

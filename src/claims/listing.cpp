@@ -42,16 +42,6 @@ double itemAmount(ClaimData& d, std::int64_t item, std::int64_t c) {
     return amountOf(CTL39410W(d.field(c > 1 ? "MULTICLAIMTOTAL" : "CLAIMAMT", item, c)));
 }
 
-// Reports of large files run to hundreds of megabytes: growing the text by doubling copies it and touches fresh
-// memory again and again, which costs more than the claims themselves. After the first items the final size is
-// estimated from them and reserved once.
-void reserveFor(std::string& out, std::int64_t done, std::int64_t total) {
-    constexpr std::int64_t kSample = 64;
-    if (done != kSample || total <= kSample) return;
-    const double perItem = static_cast<double>(out.size()) / static_cast<double>(done);
-    out.reserve(static_cast<std::size_t>(perItem * static_cast<double>(total) * 1.1));
-}
-
 }  // namespace
 
 std::vector<ListingColumn> listingColumns(const std::string& settingsFile) {
@@ -265,6 +255,97 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
+namespace {
+
+// What the HTML report's heading needs of the listing (items, listing total, claim type), without its lines.
+Listing listingTotals(ClaimData& d) {
+    Listing l;
+    l.items = subscriberCount(d.store(), d.rowCount());
+    if (l.items == 0) return l;
+    const auto n = static_cast<std::int64_t>(l.items);
+    l.claimType = upperAscii(d.field("CLAIMTYPE", n, 1));
+    for (std::int64_t item = 1; item <= n; ++item) {
+        std::int64_t c = occurrenceOf(d, item);
+        l.claims += static_cast<std::size_t>(c);
+        l.total += itemAmount(d, item, c);
+    }
+    return l;
+}
+
+void writeHtmlReport(ClaimData& d, const ListingContext& context, Sink& out) {
+    const Listing l = listingTotals(d);
+    const auto n = static_cast<std::int64_t>(l.items);
+    const std::string q = "\"";
+    char buf[64];
+    std::string s = "<A name=0000><H2>837 " + htmlEscape(l.claimType) + " Claims Data.</H2><HR>";
+    std::snprintf(buf, sizeof buf, "%10zu", l.items);
+    s += "Claims in file=" + std::string(buf) + "<BR>";
+    std::snprintf(buf, sizeof buf, "%10.2f", l.total);
+    s += "Total claims amount=$" + std::string(buf) + "<BR>";
+    s += "<A HREF=" + q + "#9999" + q + "> [Segment Data]</A><HR>";
+    out.write(s);
+    for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+        std::int64_t c = occurrenceOf(d, i);
+        std::string k = std::to_string(i), mi = d.field("SUBMI", i, c);
+        s = "<A HREF=" + q + "#" + k + q + "><I>Claim " + k + " -  </I>" +
+            htmlEscape(d.field("SUBFNAME", i, c) + " " + (mi.empty() ? "" : mi + ". ") + d.field("SUBLNAME", i, c)) +
+            "<BR> - Claim ID " + htmlEscape(d.field("CLAIMID", i, c)) + "<BR> - Amount $" +
+            htmlEscape(d.field("CLAIMAMT", i, c)) + "</A><BR><BR>";
+        out.write(s);
+    }
+    out.write("<HR>");
+    for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+        std::string k = std::to_string(i);
+        out.write("<H3>Claim # :" + k + "</H3><A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A>");
+        writeClaimText(out, d, i, 101);
+        out.write("<BR><HR>");
+    }
+    out.write("<A name=9999><A HREF=" + q + "#0000" + q +
+              "> [TOP]</A><H3>Segment Data</H3>File=" + htmlEscape(context.file) + "<BR><BR>");
+}
+
+}  // namespace
+
+bool CTLD39406(ClaimData& d, int mode, const std::vector<ListingColumn>& columns, const ListingContext& context,
+               Sink& out) {
+    const auto n = static_cast<std::int64_t>(subscriberCount(d.store(), d.rowCount()));
+    // Each loop stops at the first item after a failed write: nothing more would arrive.
+    switch (mode) {
+        case 200:
+            if (n == 0) out.write("No Claims Detected\n");
+            for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+                out.write(listingLine(d, i, columns));
+                out.write("\n");
+            }
+            break;
+        case 100:
+            out.write("X12 837 Claims Report.\r\n\r\n");
+            for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+                out.write("Claim # :");
+                out.write(std::to_string(i));
+                out.write("\r\n");
+                writeClaimText(out, d, i, 100);
+                out.write("\r\n");
+            }
+            break;
+        case 102:
+            for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+                out.write("Claim # :");
+                out.write(std::to_string(i));
+                out.write("\\par\r\n");
+                writeClaimText(out, d, i, 102);
+                out.write("\\par \\par\r\n");
+            }
+            break;
+        case 101:
+            writeHtmlReport(d, context, out);
+            break;
+        default:
+            break;
+    }
+    return !out.failed();
+}
+
 std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<ListingColumn>& columns,
                       const ListingContext& context, pdf::PdfDocument* pdf) {
     if (mode == 1) {
@@ -272,71 +353,14 @@ std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<
         port.runScreen(screen);
         return {};
     }
-    if (mode == 200) {
-        std::string out;
-        for (const std::string& l : buildListing(d, columns).lines) out += l + "\n";
-        return out;
+    if (mode == 103) {
+        const auto n = static_cast<std::int64_t>(subscriberCount(d.store(), d.rowCount()));
+        for (std::int64_t i = 1; i <= n; ++i) CTLD39403(port, d, i, 103, pdf);
+        return {};
     }
-    const auto n = static_cast<std::int64_t>(subscriberCount(d.store(), d.rowCount()));
-    std::string out;
-    switch (mode) {
-        case 100:
-            out = "X12 837 Claims Report.\r\n\r\n";
-            for (std::int64_t i = 1; i <= n; ++i) {
-                out += "Claim # :";
-                out += std::to_string(i);
-                out += "\r\n";
-                appendClaimText(out, d, i, 100);
-                out += "\r\n";
-                reserveFor(out, i, n);
-            }
-            return out;
-        case 102:
-            for (std::int64_t i = 1; i <= n; ++i) {
-                out += "Claim # :";
-                out += std::to_string(i);
-                out += "\\par\r\n";
-                appendClaimText(out, d, i, 102);
-                out += "\\par \\par\r\n";
-                reserveFor(out, i, n);
-            }
-            return out;
-        case 103:
-            for (std::int64_t i = 1; i <= n; ++i) CTLD39403(port, d, i, 103, pdf);
-            return {};
-        case 101:
-            break;
-        default:
-            return {};
-    }
-    Listing l = buildListing(d, columns);
-    const std::string q = "\"";
-    char buf[64];
-    out = "<A name=0000><H2>837 " + htmlEscape(l.claimType) + " Claims Data.</H2><HR>";
-    std::snprintf(buf, sizeof buf, "%10zu", l.items);
-    out += "Claims in file=" + std::string(buf) + "<BR>";
-    std::snprintf(buf, sizeof buf, "%10.2f", l.total);
-    out += "Total claims amount=$" + std::string(buf) + "<BR>";
-    out += "<A HREF=" + q + "#9999" + q + "> [Segment Data]</A><HR>";
-    for (std::int64_t i = 1; i <= n; ++i) {
-        std::int64_t c = occurrenceOf(d, i);
-        std::string k = std::to_string(i), mi = d.field("SUBMI", i, c);
-        out += "<A HREF=" + q + "#" + k + q + "><I>Claim " + k + " -  </I>" +
-               htmlEscape(d.field("SUBFNAME", i, c) + " " + (mi.empty() ? "" : mi + ". ") + d.field("SUBLNAME", i, c)) +
-               "<BR> - Claim ID " + htmlEscape(d.field("CLAIMID", i, c)) + "<BR> - Amount $" +
-               htmlEscape(d.field("CLAIMAMT", i, c)) + "</A><BR><BR>";
-    }
-    out += "<HR>";
-    for (std::int64_t i = 1; i <= n; ++i) {
-        std::string k = std::to_string(i);
-        out += "<H3>Claim # :" + k + "</H3><A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A>";
-        appendClaimText(out, d, i, 101);
-        out += "<BR><HR>";
-        reserveFor(out, i, n);
-    }
-    out += "<A name=9999><A HREF=" + q + "#0000" + q +
-           "> [TOP]</A><H3>Segment Data</H3>File=" + htmlEscape(context.file) + "<BR><BR>";
-    return out;
+    StringSink out;
+    CTLD39406(d, mode, columns, context, out);
+    return out.take();
 }
 
 void openClaimListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,

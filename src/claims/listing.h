@@ -8,6 +8,7 @@
 
 #include "base/platform.h"
 #include "base/screen_model.h"
+#include "base/sink.h"
 #include "claims/claim_view.h"
 #include "x12/segment_store.h"
 
@@ -105,6 +106,12 @@ class ListingScreen : public ScreenModel {
     std::size_t current_ = 1;
     std::string lastSearch_;
 };
+
+// CTLD39406 in an output mode, written into `out` item by item: 100 text report, 101 HTML report, 102 RTF body,
+// 200 the listing lines each followed by LF; other modes write nothing. False when the sink failed (the output
+// stops at the item where it failed).
+bool CTLD39406(ClaimData& data, int mode, const std::vector<ListingColumn>& columns, const ListingContext& context,
+               Sink& out);
 
 // CTLD39406: the claim listing in `mode`: 1 runs the dialog; 100 text report, 101 HTML report and 102 RTF body are
 // returned; 103 writes every item into `pdf`; 200 returns the listing lines joined by LF (see buildListing for the

@@ -1,6 +1,5 @@
 #include <charconv>
 
-#include "base/fileio.h"
 #include "claims/claim_fields.h"
 #include "cli/commands.h"
 #include "x12/envelope.h"
@@ -81,8 +80,11 @@ int runField(Platform& port, const std::vector<std::string>& args, std::FILE* ou
         fieldUsage("FILE and at least one NAME are needed");
         return kBadArguments;
     }
-    const x12::Delims d = x12::readDelims(port, file, 0);
-    const x12::SegmentStore store = x12::CTL49700C(port, file, d.term, d.elem, d.sub, x12::CTL39400AC());
+    x12::LoadOptions options;
+    options.wholeFileItems = true;
+    const x12::LoadResult load = x12::loadFile(port, file, options);
+    const x12::SegmentStore& store = load.store;
+    const x12::Delims d = load.delims;
     const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
     const std::vector<claims::ResolvedField> fields = claims::resolveFields(names);
     claims::ClaimFieldReader reader(store, index, store.size(), d);
@@ -98,7 +100,7 @@ int runField(Platform& port, const std::vector<std::string>& args, std::FILE* ou
             }
         }
     }
-    return isRegularFile(file) ? kOk : kUnreadable;
+    return load.notFound() ? kUnreadable : kOk;
 }
 
 const CommandRegistrar registrar{

@@ -4,6 +4,7 @@
 
 #include "base/fileio.h"
 #include "base/pdf_page.h"
+#include "base/sink.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
 #include "cli/commands.h"
@@ -53,18 +54,18 @@ bool parseArgs(const char* command, const std::vector<std::string>& args, bool a
     return true;
 }
 
-// Writes `text` to --out (complete or not at all) or to the output stream.
-int emit(const std::string& text, const std::string& out, std::FILE* stream, const char* command) {
+// Writes a report through a sink into --out (complete or not at all) or onto the output stream; the exit status
+// of edi-tool, with the message of a failed write.
+template <typename Write>
+int emit(const std::string& out, std::FILE* stream, const char* command, Write&& write) {
     if (out.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stream);
-        return kOk;
+        StreamSink sink(stream);
+        write(static_cast<Sink&>(sink));
+        return sink.commit() ? kOk : cannotWrite(command, "standard output", sink.error());
     }
-    int error = 0;
-    if (!writeFileAtomic(out, text, &error)) {
-        std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, out.c_str(), std::strerror(error));
-        return kUnreadable;
-    }
-    return kOk;
+    AtomicFileSink sink(out);
+    if (!sink.failed()) write(static_cast<Sink&>(sink));
+    return sink.commit() ? kOk : cannotWrite(command, out, sink.error());
 }
 
 int savePdf(pdf::PdfDocument& doc, const std::string& out, const char* command) {
@@ -111,11 +112,12 @@ int runListing(Platform& port, const std::vector<std::string>& args, std::FILE* 
         return kBadArguments;
     }
     const std::string& file = r.positional[0];
-    if (!isRegularFile(file)) {
+    FileText text = readFileText(file);
+    if (!text.found()) {
         std::fprintf(stderr, "edi-tool listing: cannot read %s\n", file.c_str());
         return kUnreadable;
     }
-    x12::SegmentStore store = x12::loadX12(port, file);
+    x12::SegmentStore store = x12::loadFile(port, file, std::move(text)).store;
     std::vector<std::size_t> index = x12::CTL39400C(store, 1);
     claims::ClaimData data(store, index, store.size(), store.delims());
     claims::ListingContext context{versionOf(store), file, false};
@@ -125,7 +127,8 @@ int runListing(Platform& port, const std::vector<std::string>& args, std::FILE* 
         claims::CTLD39406(port, data, 103, columns, context, doc.get());
         return savePdf(*doc, r.out, "listing");
     }
-    return emit(claims::CTLD39406(port, data, static_cast<int>(r.mode), columns, context), r.out, out, "listing");
+    return emit(r.out, out, "listing",
+                [&](Sink& sink) { claims::CTLD39406(data, static_cast<int>(r.mode), columns, context, sink); });
 }
 
 int runClaim(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
@@ -138,11 +141,12 @@ int runClaim(Platform& port, const std::vector<std::string>& args, std::FILE* ou
         return kBadArguments;
     }
     const std::string& file = r.positional[0];
-    if (!isRegularFile(file)) {
+    FileText text = readFileText(file);
+    if (!text.found()) {
         std::fprintf(stderr, "edi-tool claim: cannot read %s\n", file.c_str());
         return kUnreadable;
     }
-    x12::SegmentStore store = x12::loadX12(port, file);
+    x12::SegmentStore store = x12::loadFile(port, file, std::move(text)).store;
     std::vector<std::size_t> index = x12::CTL39400C(store, 1);
     claims::ClaimData data(store, index, store.size(), store.delims());
     if (static_cast<std::size_t>(item) > index.size()) {
@@ -155,8 +159,8 @@ int runClaim(Platform& port, const std::vector<std::string>& args, std::FILE* ou
         claims::CTLD39403(port, data, item, 103, doc.get(), false, file, view);
         return savePdf(*doc, r.out, "claim");
     }
-    return emit(claims::CTLD39403(port, data, item, static_cast<int>(r.mode), nullptr, false, file, view), r.out, out,
-                "claim");
+    return emit(r.out, out, "claim",
+                [&](Sink& sink) { claims::CTLD39403(data, item, static_cast<int>(r.mode), sink, view); });
 }
 
 const CommandRegistrar kRegistrar{

@@ -33,6 +33,10 @@ struct CommandRegistrar {
     explicit CommandRegistrar(std::initializer_list<Command> commands);
 };
 
+// Reports an output that could not be written ("edi-tool COMMAND: cannot write PATH: <reason>") and returns the exit
+// status of a failed write.
+int cannotWrite(const char* command, const std::string& path, int error);
+
 // A field as edi-tool prints it: backslash, CR, LF and tab written as \\, \r, \n, \t; other bytes unchanged.
 std::string escapeField(std::string_view text);
 

@@ -1,6 +1,7 @@
 // edi-tool: the command-line companion. It prints what the screens compute so the system can be scripted,
 // batch-run without a display and checked end to end.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,7 +22,7 @@ std::string usage() {
         text += "  " + name + " " + c.summary + "\n";
     }
     text += "\nRun 'edi-tool COMMAND --help' for the options of a command.\n";
-    text += "Exit status: 0 success, 1 the file cannot be read, 2 bad arguments.\n";
+    text += "Exit status: 0 success, 1 the file cannot be read or the output cannot be written, 2 bad arguments.\n";
     return text;
 }
 
@@ -51,5 +52,10 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    return cmd->run(port, args, stdout);
+    int status = cmd->run(port, args, stdout);
+    // What the stream still holds is written now; output that never arrived must not pass for success.
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == edi::cli::kOk)
+        status = edi::cli::cannotWrite(cmd->name, "standard output", errno);
+    return status;
 }

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "cli/commands.h"
 
 namespace edi::cli {
@@ -15,6 +17,12 @@ CommandRegistrar::CommandRegistrar(std::initializer_list<Command> commands) {
 
 const std::vector<Command>& allCommands() {
     return registry();
+}
+
+int cannotWrite(const char* command, const std::string& path, int error) {
+    std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, path.c_str(),
+                 error > 0 ? std::strerror(error) : "write error");
+    return kUnreadable;
 }
 
 const Command* findCommand(const std::string& name) {

@@ -1,7 +1,8 @@
 #include <charconv>
 #include <cstring>
+#include <memory>
 
-#include "base/fileio.h"
+#include "base/sink.h"
 #include "cli/commands.h"
 #include "x12/data_view.h"
 #include "x12/envelope.h"
@@ -24,11 +25,12 @@ void badArguments(const char* command, const char* message) {
     std::fprintf(stderr, "edi-tool %s: %s (see 'edi-tool %s --help')\n", command, message, command);
 }
 
-// True when the file cannot be read: missing, not a regular file, or not openable.
-bool unreadable(const std::string& file) {
-    if (!isRegularFile(file)) return true;
-    std::string probe;
-    return !readAt(file, 0, 1, probe);
+// True when the load found no file to read: missing, not a regular file, or not openable or readable from its
+// first byte.
+bool unreadable(const x12::LoadResult& load) {
+    using x12::LoadStatus;
+    return load.notFound() || load.status == LoadStatus::OpenFailed ||
+           (load.status == LoadStatus::ReadFailed && load.offset == 0);
 }
 
 void printStore(const SegmentStore& s, std::FILE* out) {
@@ -107,12 +109,11 @@ int runStore(Platform& port, const std::vector<std::string>& args, std::FILE* ou
         badArguments("store", "--main, --interchange, --set and --merge exclude each other");
         return kBadArguments;
     }
-    SegmentStore store;
-    if (main) {
-        x12::Delims d = x12::readDelims(port, file, 0);
-        store = x12::CTL49700C(port, file, d.term, d.elem, d.sub, x12::CTL39400AC());
-    } else {
-        store = x12::loadX12(port, file, 0);
+    x12::LoadOptions options;
+    options.wholeFileItems = main;
+    x12::LoadResult load = x12::loadFile(port, file, options);
+    SegmentStore& store = load.store;
+    if (!main) {
         if (interchange)
             store = x12::CTL39405A(store, interchange);
         else if (set)
@@ -121,7 +122,7 @@ int runStore(Platform& port, const std::vector<std::string>& args, std::FILE* ou
             store = x12::CTL39400AH(store, x12::CTL39400AA(store, "ST"));
     }
     printStore(store, out);
-    return unreadable(file) ? kUnreadable : kOk;
+    return unreadable(load) ? kUnreadable : kOk;
 }
 
 const char* kEnvelopeHelp =
@@ -137,10 +138,10 @@ int runEnvelope(Platform& port, const std::vector<std::string>& args, std::FILE*
         badArguments("envelope", "expects FILE K WHAT ANCHOR");
         return kBadArguments;
     }
-    SegmentStore store = x12::loadX12(port, args[0], 0);
-    std::string value = x12::CTL39400AB(store, k, static_cast<int>(what), args[3]);
+    x12::LoadResult load = x12::loadFile(port, args[0]);
+    std::string value = x12::CTL39400AB(load.store, k, static_cast<int>(what), args[3]);
     std::fprintf(out, "%s\n", value.c_str());
-    return unreadable(args[0]) ? kUnreadable : kOk;
+    return unreadable(load) ? kUnreadable : kOk;
 }
 
 const char* kIndexHelp =
@@ -155,15 +156,15 @@ int runIndex(Platform& port, const std::vector<std::string>& args, std::FILE* ou
         badArguments("index", "expects FILE FIELD with FIELD 1, 2 or 3");
         return kBadArguments;
     }
-    SegmentStore store = x12::loadX12(port, args[0], 0);
-    auto index = x12::CTL39400C(store, static_cast<int>(field));
+    x12::LoadResult load = x12::loadFile(port, args[0]);
+    auto index = x12::CTL39400C(load.store, static_cast<int>(field));
     std::string line;
     for (std::size_t i = 0; i < index.size(); ++i) {
         if (i) line += ' ';
         line += std::to_string(index[i]);
     }
     std::fprintf(out, "%s\n", line.c_str());
-    return unreadable(args[0]) ? kUnreadable : kOk;
+    return unreadable(load) ? kUnreadable : kOk;
 }
 
 const char* kCountsHelp =
@@ -177,27 +178,35 @@ int runCounts(Platform& port, const std::vector<std::string>& args, std::FILE* o
         badArguments("counts", "expects FILE");
         return kBadArguments;
     }
-    SegmentStore store = x12::loadX12(port, args[0], 0);
+    x12::LoadResult load = x12::loadFile(port, args[0]);
+    const SegmentStore& store = load.store;
     std::fprintf(out, "isa=%zu st=%zu hl22=%zu nm185=%zu hl20=%zu\n", x12::CTL39400AA(store, "ISA"),
                  x12::CTL39400AA(store, "ST"), x12::CTL39400AA(store, "HL"), x12::CTL39400AA(store, "NM185"),
                  x12::CTL39400AN(store, 1));
-    return unreadable(args[0]) ? kUnreadable : kOk;
+    return unreadable(load) ? kUnreadable : kOk;
 }
 
 const char* kViewHelp =
-    "Usage: edi-tool view FILE [--mode 100|101|102|1|2|3|4|5]\n"
+    "Usage: edi-tool view FILE [--mode 100|101|102|1|2|3|4|5] [--out PATH]\n"
     "\n"
     "Prints the segment data view of the loaded FILE. Modes 100 (text), 101 (HTML lines) and 102 (RTF body) print\n"
     "the text form of rows 1 to n - 1 as it is. Modes 1 to 5 print the lines of the interactive view, one per row:\n"
     "1 loops and levels with error marks, 2 data segments (the default), 3 segment error notes, 4 element error\n"
     "notes, 5 data segments numbered from the first row. In these lines backslash, CR, LF and tab are written as\n"
-    "\\\\, \\r, \\n and \\t.\n";
+    "\\\\, \\r, \\n and \\t. With --out the view is written to PATH (replaced when complete) instead of standard\n"
+    "output.\n";
 
 int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    std::string file;
+    std::string file, outPath;
     std::size_t mode = 2;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--mode") {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) {
+                badArguments("view", "--out needs a value");
+                return kBadArguments;
+            }
+            outPath = args[++i];
+        } else if (args[i] == "--mode") {
             if (i + 1 >= args.size() || !parseCount(args[i + 1], mode) ||
                 !((mode >= 1 && mode <= 5) || (mode >= 100 && mode <= 102))) {
                 badArguments("view", "--mode takes 100, 101, 102 or 1 to 5");
@@ -215,18 +224,25 @@ int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out
         badArguments("view", "FILE is missing");
         return kBadArguments;
     }
-    SegmentStore store = x12::loadX12(port, file, 0);
+    x12::LoadResult load = x12::loadFile(port, file);
+    const SegmentStore& store = load.store;
+    std::unique_ptr<Sink> sink;
+    if (outPath.empty())
+        sink = std::make_unique<StreamSink>(out);
+    else
+        sink = std::make_unique<AtomicFileSink>(outPath);
     if (mode >= 100) {
-        std::string text = x12::CTLD39420(port, file, store, store.delims(), static_cast<int>(mode));
-        std::fwrite(text.data(), 1, text.size(), out);
+        x12::CTLD39420(store, static_cast<int>(mode), *sink);
     } else {
-        for (std::size_t r = 1; r <= store.size(); ++r) {
-            std::string line = escapeField(x12::dataViewLine(store, r, static_cast<int>(mode)));
+        std::string line;
+        for (std::size_t r = 1; r <= store.size() && !sink->failed(); ++r) {
+            line = escapeField(x12::dataViewLine(store, r, static_cast<int>(mode)));
             line += '\n';
-            std::fwrite(line.data(), 1, line.size(), out);
+            sink->write(line);
         }
     }
-    return unreadable(file) ? kUnreadable : kOk;
+    if (!sink->commit()) return cannotWrite("view", outPath.empty() ? "standard output" : outPath, sink->error());
+    return unreadable(load) ? kUnreadable : kOk;
 }
 
 const CommandRegistrar registrar{

@@ -86,8 +86,9 @@ void UtilityTab::loadFile(Platform& port) {
 void UtilityTab::load(Platform& port, const std::string& file) {
     itemLabel_.clear();
     statusLine_ = "Loading file...";
-    Delims d = readDelims(port, file, 0);
-    store_ = CTL49700C(port, file, d.term, d.elem, d.sub, CTL39400AC());
+    LoadOptions options;
+    options.wholeFileItems = true;
+    store_ = x12::loadFile(port, file, options).store;
     file_ = file;
     type_ = CTL39400AB(store_, 1, 1, "ST");
     currentRow_ = CTL49700Q(store_, 1);

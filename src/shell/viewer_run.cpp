@@ -43,7 +43,7 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
     ctx.file = file;
     ctx.delims = check.delims;
     ctx.loops = CTL39400AC();
-    SegmentStore whole = loadChecked(port, file, check);
+    SegmentStore whole = loadChecked(port, file, std::move(check));
 
     std::size_t interchanges = CTL39400AA(whole, "ISA");
     std::size_t sets = CTL39400AA(whole, "ST");

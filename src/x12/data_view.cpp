@@ -6,6 +6,7 @@
 
 #include "base/fileio.h"
 #include "base/settings.h"
+#include "base/sink.h"
 #include "base/text.h"
 #include "x12/element_text.h"
 #include "x12/elements.h"
@@ -170,32 +171,42 @@ ScreenAction DataView::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
+bool CTLD39420(const SegmentStore& store, int mode, Sink& out, bool quiet) {
+    if (quiet || mode < 100 || mode > 102) return !out.failed();
+    std::string text;
+    for (std::size_t r = 1; r < store.size() && !out.failed(); ++r) {
+        std::string line = dataViewLine(store, r, 2);
+        switch (mode) {
+            case 100:
+                out.write(line);
+                out.write("\r\n");
+                break;
+            case 101:
+                // HTML is escaped so that a segment holding markup shows as text.
+                text.clear();
+                appendHtmlEscaped(text, line);
+                text += "<BR>";
+                out.write(text);
+                break;
+            default:
+                text.clear();
+                appendRtfEscaped(text, line);
+                text += "\\par \r\n";
+                out.write(text);
+                break;
+        }
+    }
+    return !out.failed();
+}
+
 std::string CTLD39420(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
                       bool quiet) {
     if (quiet) return {};
     if (mode >= 100) {
-        std::string out;
-        for (std::size_t r = 1; r < store.size(); ++r) {
-            std::string line = dataViewLine(store, r, 2);
-            switch (mode) {
-                case 100:
-                    out += line;
-                    out += "\r\n";
-                    break;
-                case 101:
-                    // HTML is escaped so that a segment holding markup shows as text.
-                    out += htmlEscape(line);
-                    out += "<BR>";
-                    break;
-                case 102:
-                    out += rtfEscape(line);
-                    out += "\\par \r\n";
-                    break;
-                default:
-                    break;  // 103: the PDF output takes the lines and writes nothing
-            }
-        }
-        return out;
+        // 103: the PDF output takes the lines and writes nothing.
+        StringSink out;
+        CTLD39420(store, mode, out);
+        return out.take();
     }
     DataView view(store, delims, file);
     port.runScreen(view);

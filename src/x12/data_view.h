@@ -8,6 +8,7 @@
 
 #include "base/platform.h"
 #include "base/screen_model.h"
+#include "base/sink.h"
 #include "x12/segment_store.h"
 
 namespace edi::x12 {
@@ -70,6 +71,10 @@ class DataView : public ScreenModel {
     std::size_t current_;
     std::string lastSearch_;
 };
+
+// CTLD39420 in a text form, written into `out` row by row: 100 (CR LF), 101 ("<BR>", HTML-escaped) or 102 ("\par ",
+// RTF-escaped) for rows 1 to n - 1; nothing in mode 103 or when `quiet`. False when the sink failed.
+bool CTLD39420(const SegmentStore& store, int mode, Sink& out, bool quiet = false);
 
 // CTLD39420: the segment data view. Modes 1 to 5 run the interactive screen (nothing when `quiet`); 100 (CR LF),
 // 101 ("<BR>", HTML-escaped) and 102 ("\par ", RTF-escaped) return the text form of rows 1 to n - 1; 103 hands the

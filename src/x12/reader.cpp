@@ -25,17 +25,55 @@ bool isLeadingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Reads the first `count` bytes of `file` for the ISA checks, with their error texts. False when the file is not
-// there or cannot be opened or read.
-bool readHead(Platform& port, const std::string& file, std::size_t count, std::string& head) {
-    if (!isRegularFile(file)) return false;
-    ReadAtResult read = readAt(file, 0, count, head);
-    if (read) return true;
-    if (read.failed == ReadStep::Open)
-        showFileError(port, "<ERROR> ISA Check FC-Open #" + errorCode2(read.error));
-    else
-        showFileError(port, " <ERROR> ISA Check FC-Read #" + errorCode2(read.error));
-    return false;
+// How a positioned read of bytes of the file would have gone, told from one read of it.
+enum class Reach { Bytes, Missing, OpenFailed, SeekFailed, ReadFailed };
+
+// What a read of the `count` bytes at `offset` gives, when the file was read once into `text`: the bytes it holds
+// there, or the step that would have failed. A read that ends within the file's bytes is complete; one that reaches
+// beyond the bytes a failed read left is the read that fails. `got` receives the bytes (fewer at the file's end).
+Reach reach(const FileText& text, std::uint64_t offset, std::size_t count, std::string_view& got) {
+    got = {};
+    if (!text.found()) return Reach::Missing;
+    if (text.status == FileStatus::OpenFailed) return Reach::OpenFailed;
+    const std::uint64_t held = text.begin + text.bytes.size();
+    const std::uint64_t want = std::min<std::uint64_t>(offset + count, text.size);
+    if (offset >= text.begin && want <= held) {
+        if (offset < want)
+            got = text.bytes.view().substr(static_cast<std::size_t>(offset - text.begin),
+                                           static_cast<std::size_t>(want - offset));
+        return Reach::Bytes;
+    }
+    switch (text.status) {
+        case FileStatus::SeekFailed:
+            return Reach::SeekFailed;
+        case FileStatus::ReadFailed:
+        case FileStatus::OutOfMemory:
+            return Reach::ReadFailed;
+        default:
+            // The file shrank after it was opened: the read finds nothing there.
+            return Reach::Bytes;
+    }
+}
+
+// The ISA checks' head read: the first `count` bytes, with their error texts. False when the file is not there or
+// cannot be opened or read.
+bool isaHead(Platform& port, const FileText& text, std::size_t count, std::string_view& head) {
+    switch (reach(text, 0, count, head)) {
+        case Reach::Bytes:
+            return true;
+        case Reach::Missing:
+            return false;
+        case Reach::OpenFailed:
+            showFileError(port, "<ERROR> ISA Check FC-Open #" + errorCode2(text.error));
+            return false;
+        default:
+            showFileError(port, " <ERROR> ISA Check FC-Read #" + errorCode2(text.error));
+            return false;
+    }
+}
+
+bool isIsa(std::string_view head) {
+    return head.size() >= 3 && upperAscii(head[0]) == 'I' && upperAscii(head[1]) == 'S' && upperAscii(head[2]) == 'A';
 }
 
 // A list of short text patterns (at most eight bytes) tested in a fixed order. Candidates are kept apart by their
@@ -268,106 +306,92 @@ const std::vector<std::string>& CTL39400AC() {
     return loops;
 }
 
+bool CTL39400AK(Platform& port, const FileText& text) {
+    std::string_view head;
+    return isaHead(port, text, 3, head) && isIsa(head);
+}
+
 bool CTL39400AK(Platform& port, const std::string& file) {
-    std::string head;
-    if (!readHead(port, file, 3, head) || head.size() < 3) return false;
-    return upperAscii(head[0]) == 'I' && upperAscii(head[1]) == 'S' && upperAscii(head[2]) == 'A';
+    return CTL39400AK(port, readFileText(file, 0, 3));
+}
+
+bool CTL39400AO(Platform& port, const FileText& text) {
+    std::string_view head;
+    return isaHead(port, text, 4, head) && head.size() >= 4 && isIsa(head) && head[3] == ' ';
 }
 
 bool CTL39400AO(Platform& port, const std::string& file) {
-    std::string head;
-    if (!readHead(port, file, 4, head) || head.size() < 4) return false;
-    return upperAscii(head[0]) == 'I' && upperAscii(head[1]) == 'S' && upperAscii(head[2]) == 'A' && head[3] == ' ';
+    return CTL39400AO(port, readFileText(file, 0, 4));
+}
+
+std::uint64_t CTL39400AJ(Platform& port, const FileText& text) {
+    if (!text.found()) return 0;
+    std::size_t at = findNoCase(text.bytes.view(), "ISA");
+    if (at != std::string_view::npos) return text.begin + at;
+    // The search reads the whole file; whatever stopped it is reported as the failed open of the check.
+    if (text.status != FileStatus::Ok) showFileError(port, "<ERROR> ISA Check FC-Open #" + errorCode2(text.error));
+    return 0;
 }
 
 std::uint64_t CTL39400AJ(Platform& port, const std::string& file) {
-    if (!isRegularFile(file)) return 0;
-    struct Search {
-        std::uint64_t seen = 0;  // bytes consumed so far
-        char last[2] = {0, 0};   // the two bytes before the current block, upper-cased
-        std::uint64_t found = UINT64_MAX;
-    } s;
-    int error = readBlocks(
-        file, 1 << 20,
-        [](void* ctx, const char* data, std::size_t size) {
-            auto& s = *static_cast<Search*>(ctx);
-            if (s.found != UINT64_MAX) return;
-            for (std::size_t i = 0; i < size; ++i) {
-                char c = upperAscii(data[i]);
-                if (c == 'A' && s.last[1] == 'S' && s.last[0] == 'I' && s.seen + i >= 2) {
-                    s.found = s.seen + i - 2;
-                    return;
-                }
-                s.last[0] = s.last[1];
-                s.last[1] = c;
-            }
-            s.seen += size;
-        },
-        &s);
-    if (error != 0 && s.found == UINT64_MAX) {
-        showFileError(port, "<ERROR> ISA Check FC-Open #" + errorCode2(error));
-        return 0;
-    }
-    return s.found == UINT64_MAX ? 0 : s.found;
+    return CTL39400AJ(port, readFileText(file));
 }
 
-char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t isaOffset) {
-    if (!isRegularFile(file)) return ' ';
-    std::uint64_t at = isaOffset + (which == 1 ? 105 : which == 2 ? 103 : 104);
-    if (which < 1 || which > 3) return ' ';
-    if (fileSize(file) <= at) return ' ';
-    std::string byte;
-    ReadAtResult read = readAt(file, at, 1, byte);
-    switch (read.failed) {
-        case ReadStep::None:
+char CTL39400J(Platform& port, const std::string& file, const FileText& text, int which, std::uint64_t isaOffset) {
+    if (!text.found() || which < 1 || which > 3) return ' ';
+    const std::uint64_t at = isaOffset + (which == 1 ? 105 : which == 2 ? 103 : 104);
+    // A file that ends before the byte leaves the blank, without a message.
+    if (text.size <= at) return ' ';
+    std::string_view byte;
+    switch (reach(text, at, 1, byte)) {
+        case Reach::Bytes:
+        case Reach::Missing:
             break;
-        case ReadStep::Open:
-            showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(read.error) + " " + file);
-            return ' ';
-        case ReadStep::Seek:
-            showFileError(port, "Cfile <ERROR> FC-Fseek Loop #" + errorCode2(read.error));
-            return ' ';
-        case ReadStep::Read:
-            showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(read.error));
-            return ' ';
+        case Reach::OpenFailed:
+            showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(text.error) + " " + file);
+            break;
+        case Reach::SeekFailed:
+            showFileError(port, "Cfile <ERROR> FC-Fseek Loop #" + errorCode2(text.error));
+            break;
+        case Reach::ReadFailed:
+            showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(text.error));
+            break;
     }
     return byte.empty() ? ' ' : byte[0];
 }
 
-Delims readDelims(Platform& port, const std::string& file, std::uint64_t isaOffset) {
+char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t isaOffset) {
+    if (which < 1 || which > 3) return ' ';
+    const std::uint64_t at = isaOffset + (which == 1 ? 105 : which == 2 ? 103 : 104);
+    return CTL39400J(port, file, readFileText(file, at, 1), which, isaOffset);
+}
+
+Delims readDelims(Platform& port, const std::string& file, const FileText& text, std::uint64_t isaOffset) {
     Delims d;
-    d.term = CTL39400J(port, file, 1, isaOffset);
-    d.elem = CTL39400J(port, file, 2, isaOffset);
-    d.sub = CTL39400J(port, file, 3, isaOffset);
+    d.term = CTL39400J(port, file, text, 1, isaOffset);
+    d.elem = CTL39400J(port, file, text, 2, isaOffset);
+    d.sub = CTL39400J(port, file, text, 3, isaOffset);
     return d;
 }
 
+Delims readDelims(Platform& port, const std::string& file, std::uint64_t isaOffset) {
+    // The three bytes stand together (element separator, sub-element separator, terminator): one read.
+    return readDelims(port, file, readFileText(file, isaOffset + 103, 3), isaOffset);
+}
+
+std::uint64_t CTL39400I(Platform& port, const FileText& text, char terminator, std::uint64_t fromOffset) {
+    if (!text.found()) return 0;
+    std::string_view bytes = text.bytes.view();
+    std::uint64_t skip = fromOffset > text.begin ? fromOffset - text.begin : 0;
+    bytes.remove_prefix(static_cast<std::size_t>(std::min<std::uint64_t>(skip, bytes.size())));
+    auto n = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), terminator));
+    // The count reads the whole file; a failed open is reported as the failed read it leads to.
+    if (text.status != FileStatus::Ok) showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(text.error));
+    return n;
+}
+
 std::uint64_t CTL39400I(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset) {
-    if (!isRegularFile(file)) return 0;
-    struct Count {
-        char term;
-        std::uint64_t skip;
-        std::uint64_t n = 0;
-    } c{terminator, fromOffset};
-    int error = readBlocks(
-        file, 1000000,
-        [](void* ctx, const char* data, std::size_t size) {
-            auto& c = *static_cast<Count*>(ctx);
-            if (c.skip >= size) {
-                c.skip -= size;
-                return;
-            }
-            const char* p = data + c.skip;
-            const char* end = data + size;
-            c.skip = 0;
-            while ((p = static_cast<const char*>(std::memchr(p, c.term, end - p))) != nullptr) {
-                ++c.n;
-                ++p;
-            }
-        },
-        &c);
-    if (error != 0) showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(error));
-    return c.n;
+    return CTL39400I(port, readFileText(file), terminator, fromOffset);
 }
 
 std::string CTL39400AY(Platform& port, const std::string& file) {
@@ -552,57 +576,54 @@ void numberItems(SegmentStore& store) {
 
 namespace {
 
-// The loader's body once the file's bytes are in hand (or known to be missing).
-void loadWithMeter(Platform& port, const std::string& file, FileBuffer fb, SegmentStore& store, std::size_t capacity,
+// The loader's body once the file's bytes are in hand (or known to be missing): the meter, the messages of the
+// whole-file read, the scan.
+void loadWithMeter(Platform& port, const std::string& file, FileText text, SegmentStore& store, std::size_t capacity,
                    Delims delims, const std::vector<std::string>& loops, std::uint64_t startOffset) {
-    ProgressMeter meter(port, "Loading File " + file, kLoadTitle, fb.bytes.size());
-    if (!fb.found) {
+    // A file too large for memory loads nothing: its header was kept for the checks only.
+    if (text.status == FileStatus::OutOfMemory) text.bytes = TextBuffer();
+    ProgressMeter meter(port, "Loading File " + file, kLoadTitle, text.bytes.size());
+    if (!text.found()) {
         showFileError(port, file + " File Not Found (1)");
         store.reset(store.text(), capacity, delims);
         numberItems(store);
         return;
     }
-    if (fb.openError) showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(fb.openError) + " " + file);
-    if (fb.readError) showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(fb.readError));
+    if (text.status == FileStatus::OpenFailed)
+        showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(text.error) + " " + file);
+    if (text.status == FileStatus::ReadFailed || text.status == FileStatus::OutOfMemory)
+        showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(text.error));
     loadBytes(
-        std::move(fb.bytes), store, capacity, delims, loops.empty() ? std::string_view("1000A") : loops[0], startOffset,
-        [](void* m, std::uint64_t pos) { static_cast<ProgressMeter*>(m)->advanceTo(pos); }, &meter);
+        std::move(text.bytes), store, capacity, delims, loops.empty() ? std::string_view("1000A") : loops[0],
+        startOffset, [](void* m, std::uint64_t pos) { static_cast<ProgressMeter*>(m)->advanceTo(pos); }, &meter);
 }
 
-}  // namespace
-
-void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
-               char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset) {
-    Delims d{terminator, elemSep, subSep};
-    loadWithMeter(port, file, readWholeFileBuffer(file), store, capacity, d, loops, startOffset);
+// Terminators of the loadable text from `from` on (none in the text of a file too large for memory).
+std::uint64_t countTerminators(const FileText& text, char terminator, std::uint64_t from) {
+    if (text.status == FileStatus::OutOfMemory) return 0;
+    std::string_view bytes = text.bytes.view();
+    bytes.remove_prefix(static_cast<std::size_t>(std::min<std::uint64_t>(from, bytes.size())));
+    return static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), terminator));
 }
-
-namespace {
 
 // The terminator count, the store and the loader of the calling order over one read of the file: the count is
 // taken from the buffer the loader splits, and the rows are made once, by the loader, rather than prepared first
 // and initialised again.
-SegmentStore loadFused(Platform& port, const std::string& file, Delims d, const std::vector<std::string>& loops,
-                       std::uint64_t isaOffset) {
-    FileBuffer fb = readWholeFileBuffer(file);
-    std::uint64_t count = 0;
-    if (fb.found) {
-        const char* p = fb.bytes.data() + std::min<std::uint64_t>(isaOffset, fb.bytes.size());
-        const char* end = fb.bytes.data() + fb.bytes.size();
-        count = static_cast<std::uint64_t>(std::count(p, end, d.term));
-    }
+SegmentStore loadFused(Platform& port, const std::string& file, FileText text, Delims d,
+                       const std::vector<std::string>& loops, std::uint64_t isaOffset) {
+    std::uint64_t count = countTerminators(text, d.term, isaOffset);
     SegmentStore store;
-    loadWithMeter(port, file, std::move(fb), store, count, d, loops, isaOffset);
+    loadWithMeter(port, file, std::move(text), store, count, d, loops, isaOffset);
     return store;
 }
 
-}  // namespace
-
-SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
-                       const std::vector<std::string>& loops) {
-    // Count, create and load in one read of the file (the same rows as the separate steps).
-    SegmentStore store = loadFused(port, file, Delims{terminator, elemSep, subSep}, loops, 0);
-    if (!isRegularFile(file)) {
+// CTL49700C's work after the read: the fused load, then items numbered over the whole file; one row of empty
+// fields for a file that is not there.
+SegmentStore mainWindowLoad(Platform& port, const std::string& file, FileText text, Delims d,
+                            const std::vector<std::string>& loops) {
+    const bool found = text.found();
+    SegmentStore store = loadFused(port, file, std::move(text), d, loops, 0);
+    if (!found) {
         SegmentStore missing(store.text(), 1, Delims{});
         missing.setHasDelims(false);
         return missing;
@@ -614,13 +635,137 @@ SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator,
     return store;
 }
 
+// The status of a load from how the file's read went (`status`, `error`, the bytes read up to `readEnd`) and, for
+// a file read whole, from the loaded store: its text and its rows.
+void diagnose(LoadResult& result, FileStatus status, int error, std::uint64_t readEnd, std::uint64_t isaOffset) {
+    result.error = error;
+    switch (status) {
+        case FileStatus::Missing:
+            result.status = LoadStatus::Missing;
+            return;
+        case FileStatus::NotRegular:
+            result.status = LoadStatus::NotRegular;
+            return;
+        case FileStatus::OpenFailed:
+        case FileStatus::SeekFailed:
+            result.status = LoadStatus::OpenFailed;
+            return;
+        case FileStatus::ReadFailed:
+            result.status = LoadStatus::ReadFailed;
+            result.offset = readEnd;
+            return;
+        case FileStatus::OutOfMemory:
+            result.status = LoadStatus::OutOfMemory;
+            return;
+        case FileStatus::Ok:
+            break;
+    }
+    result.error = 0;
+    // The loader replaced commas by blanks, which changes neither the length nor an "ISA" at the start.
+    std::string_view text = result.store.text() ? result.store.text()->view() : std::string_view();
+    std::string_view from = text.substr(static_cast<std::size_t>(std::min<std::uint64_t>(isaOffset, text.size())));
+    if (text.empty()) {
+        result.status = LoadStatus::Empty;
+    } else if (!isIsa(from)) {
+        result.status = LoadStatus::NoIsa;
+        result.offset = isaOffset;
+    } else if (result.store.size() == 0) {
+        // The store has one row per terminator.
+        result.status = LoadStatus::NoTerminator;
+        result.offset = text.size();
+    } else if (from.size() < 106) {
+        result.status = LoadStatus::ShortIsa;
+        result.offset = text.size();
+    } else {
+        result.status = LoadStatus::Ok;
+    }
+}
+
+}  // namespace
+
+void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
+               char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset) {
+    Delims d{terminator, elemSep, subSep};
+    loadWithMeter(port, file, readFileText(file), store, capacity, d, loops, startOffset);
+}
+
+SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
+                       const std::vector<std::string>& loops) {
+    return mainWindowLoad(port, file, readFileText(file), Delims{terminator, elemSep, subSep}, loops);
+}
+
+const char* loadStatusText(LoadStatus status) {
+    switch (status) {
+        case LoadStatus::Ok:
+            return "loaded";
+        case LoadStatus::Missing:
+            return "no such file";
+        case LoadStatus::NotRegular:
+            return "not a regular file";
+        case LoadStatus::OpenFailed:
+            return "the file did not open";
+        case LoadStatus::ReadFailed:
+            return "a read of the file failed";
+        case LoadStatus::OutOfMemory:
+            return "not enough memory for the file";
+        case LoadStatus::Empty:
+            return "the file is empty";
+        case LoadStatus::NoIsa:
+            return "no ISA header at the start of the interchange";
+        case LoadStatus::NoTerminator:
+            return "the segment terminator never occurs";
+        case LoadStatus::ShortIsa:
+            return "the text ends within the ISA header";
+    }
+    return "";
+}
+
+LoadResult loadFile(Platform& port, const std::string& file, FileText text, const LoadOptions& options) {
+    LoadResult result;
+    // The delimiter reads of the calling order, with their messages, from the bytes already read.
+    result.delims = readDelims(port, file, text, options.isaOffset);
+    const FileStatus status = text.status;
+    const int error = text.error;
+    const std::uint64_t readEnd = text.begin + text.bytes.size();
+    if (options.wholeFileItems)
+        result.store = mainWindowLoad(port, file, std::move(text), result.delims, CTL39400AC());
+    else
+        result.store = loadFused(port, file, std::move(text), result.delims, CTL39400AC(), options.isaOffset);
+    diagnose(result, status, error, readEnd, options.isaOffset);
+    return result;
+}
+
+LoadResult loadFile(Platform& port, const std::string& file, const LoadOptions& options) {
+    return loadFile(port, file, readFileText(file), options);
+}
+
+LoadResult loadBuffer(Platform& port, TextBuffer text, const LoadOptions& options) {
+    FileText read;
+    read.status = text.ok() ? FileStatus::Ok : FileStatus::OutOfMemory;
+    read.error = text.ok() ? 0 : ENOMEM;
+    read.size = text.size();
+    read.bytes = std::move(text);
+    return loadFile(port, options.name, std::move(read), options);
+}
+
+LoadResult loadBuffer(Platform& port, std::string_view text, const LoadOptions& options) {
+    return loadBuffer(port, TextBuffer(text), options);
+}
+
 SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaOffset) {
-    return loadFused(port, file, readDelims(port, file, isaOffset), CTL39400AC(), isaOffset);
+    LoadOptions options;
+    options.isaOffset = isaOffset;
+    return loadFile(port, file, options).store;
 }
 
 OpenCheck openForViewing(Platform& port, const std::string& file) {
+    return openForViewing(port, file, readFileText(file));
+}
+
+OpenCheck openForViewing(Platform& port, const std::string& file, FileText text) {
     OpenCheck check;
-    if (!CTL39400AK(port, file)) {
+    check.text = std::move(text);
+    if (!CTL39400AK(port, check.text)) {
         check.message = file + " ISA segment is unreadable. This may not be a standard X12 file.";
         port.messageBox(check.message, "");
         if (!port.askYesNo("Do you wish to Continue to try and read this file?",
@@ -628,21 +773,20 @@ OpenCheck openForViewing(Platform& port, const std::string& file) {
             return check;
         if (!port.askYesNo("Do you wish to use Notepad?", " Load Non Standard file into Notepad.", true)) return check;
         if (port.startEditor(file)) return check;
-        check.isaOffset = CTL39400AJ(port, file);
+        check.isaOffset = CTL39400AJ(port, check.text);
     }
     check.message.clear();
-    if (CTL39400AO(port, file)) port.messageBox("ZADUD file warning error. File is missing delimiters.", "");
-    check.delims = readDelims(port, file, check.isaOffset);
-    check.count = CTL39400I(port, file, check.delims.term, check.isaOffset);
+    if (CTL39400AO(port, check.text)) port.messageBox("ZADUD file warning error. File is missing delimiters.", "");
+    check.delims = readDelims(port, file, check.text, check.isaOffset);
+    check.count = CTL39400I(port, check.text, check.delims.term, check.isaOffset);
     check.proceed = check.count > 0;
     return check;
 }
 
-SegmentStore loadChecked(Platform& port, const std::string& file, const OpenCheck& check) {
+SegmentStore loadChecked(Platform& port, const std::string& file, OpenCheck&& check) {
     SegmentStore store;
     CTL39400D(store, check.count);
-    CTL39400B(port, file, store, check.count, check.delims.sub, check.delims.elem, check.delims.term, CTL39400AC(),
-              check.isaOffset);
+    loadWithMeter(port, file, std::move(check.text), store, check.count, check.delims, CTL39400AC(), check.isaOffset);
     return store;
 }
 

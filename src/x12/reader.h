@@ -5,8 +5,10 @@
 // and the input file is never written.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/fileio.h"
 #include "base/platform.h"
 #include "x12/segment_store.h"
 
@@ -17,17 +19,29 @@ const std::vector<std::string>& CTL39400AC();
 
 // CTL39400AK: true when the file opens and its first three bytes, upper-cased, are "ISA".
 bool CTL39400AK(Platform& port, const std::string& file);
+// CTL39400AK over a read of the file already made.
+bool CTL39400AK(Platform& port, const FileText& text);
 // CTL39400AO: true when the first four bytes, upper-cased, are "ISA " (a blank right after the tag).
 bool CTL39400AO(Platform& port, const std::string& file);
+// CTL39400AO over a read of the file already made.
+bool CTL39400AO(Platform& port, const FileText& text);
 // CTL39400AJ: 0-based offset of the first "ISA" (any case) in the file; 0 when none or unreadable.
 std::uint64_t CTL39400AJ(Platform& port, const std::string& file);
+// CTL39400AJ over a read of the file already made.
+std::uint64_t CTL39400AJ(Platform& port, const FileText& text);
 // CTL39400J: delimiter `which` (1 terminator, 2 element separator, 3 sub-element separator) read at its fixed
 // position after the ISA at `isaOffset`; ' ' when the file is missing or too short.
 char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t isaOffset);
-// The three delimiters read with CTL39400J.
+// CTL39400J over a read of the file already made (`file` is the name its messages show).
+char CTL39400J(Platform& port, const std::string& file, const FileText& text, int which, std::uint64_t isaOffset);
+// The three delimiters read with CTL39400J (one read of the three bytes).
 Delims readDelims(Platform& port, const std::string& file, std::uint64_t isaOffset);
+// The three delimiters taken with CTL39400J from a read of the file already made.
+Delims readDelims(Platform& port, const std::string& file, const FileText& text, std::uint64_t isaOffset);
 // CTL39400I: number of terminator bytes in the file from `fromOffset` on; 0 when the file is missing.
 std::uint64_t CTL39400I(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset = 0);
+// CTL39400I over a read of the file already made.
+std::uint64_t CTL39400I(Platform& port, const FileText& text, char terminator, std::uint64_t fromOffset = 0);
 // CTL39400AY: the whole file as one text; "" when it is missing. Read errors are shown through the port.
 std::string CTL39400AY(Platform& port, const std::string& file);
 
@@ -53,8 +67,56 @@ void numberItems(SegmentStore& store);
 SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
                        const std::vector<std::string>& loops);
 
-// The full load in the system's calling order: delimiters at `isaOffset`, terminator count, prepared store, loop
-// list, loader. The file is read once; the results equal those of the separate steps.
+// How a load went: first what happened to the file, then what its text lacks. A load always gives a store (what
+// could be read); the status says why it may hold less than the file.
+enum class LoadStatus {
+    Ok,            // an interchange header, its delimiters and at least one segment
+    Missing,       // no such file
+    NotRegular,    // a folder, device or pipe
+    OpenFailed,    // the file is there but did not open (errno)
+    ReadFailed,    // a read failed part way (errno; offset: the bytes read before it)
+    OutOfMemory,   // no memory for the file's text (errno ENOMEM); nothing was loaded
+    Empty,         // no bytes at all
+    NoIsa,         // the text does not begin with "ISA" (any case) at the interchange offset
+    NoTerminator,  // the segment terminator never occurs: no segment (offset: where the text ends)
+    ShortIsa,      // the text ends within the 106 bytes of the ISA header: delimiters missing from it are blanks
+};
+
+// A short English description of a load status, for logs and diagnostics.
+const char* loadStatusText(LoadStatus status);
+
+// What a load gives: the store with the delimiters it was split by, and how the load went.
+struct LoadResult {
+    SegmentStore store;
+    Delims delims;
+    LoadStatus status = LoadStatus::Ok;
+    int error = 0;             // errno of a failed open or read; 0 otherwise
+    std::uint64_t offset = 0;  // byte offset of the fault in the text
+    // True when the file was read and its text has an interchange header and segments.
+    explicit operator bool() const { return status == LoadStatus::Ok; }
+    // True when the name is no regular file at all (missing, a folder, a device).
+    bool notFound() const { return status == LoadStatus::Missing || status == LoadStatus::NotRegular; }
+};
+
+// How a full load reads its text.
+struct LoadOptions {
+    std::uint64_t isaOffset = 0;  // where the interchange begins; delimiters and segments are taken from there
+    bool wholeFileItems = false;  // number items over the whole file, as the main window's load (CTL49700C) does
+    std::string name;             // the name the meter shows for a load from memory ("Loading File " + name)
+};
+
+// The full load from memory, in the system's calling order: delimiters at the interchange offset, terminator count,
+// store, loop list, loader. `text` becomes the store's shared text. Shows only the meter.
+LoadResult loadBuffer(Platform& port, TextBuffer text, const LoadOptions& options = {});
+// The full load of a copy of `text`.
+LoadResult loadBuffer(Platform& port, std::string_view text, const LoadOptions& options = {});
+// The full load of the file at `file`: one open, one read into one buffer, then the load from memory. File errors
+// are shown through the port with the texts and in the order of the separate steps.
+LoadResult loadFile(Platform& port, const std::string& file, const LoadOptions& options = {});
+// The full load of a read of `file` the caller already made (readFileText).
+LoadResult loadFile(Platform& port, const std::string& file, FileText text, const LoadOptions& options = {});
+
+// The full load in the system's calling order (the store of loadFile).
 SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaOffset = 0);
 
 // What the opening tests decided before a file is loaded for viewing.
@@ -64,13 +126,17 @@ struct OpenCheck {
     std::uint64_t isaOffset = 0;  // where the interchange begins (searched when the file does not begin with ISA)
     Delims delims;
     std::uint64_t count = 0;  // segment terminators from isaOffset on
+    FileText text;            // the file as the tests read it; loadChecked loads from it
 };
 
-// The opening tests of the viewer: ISA check with its questions and the editor fallback, the missing-delimiter
-// warning, the delimiter read and the terminator count (a count of 0 ends the open without a message).
+// The opening tests of the viewer over one read of the file: ISA check with its questions and the editor fallback,
+// the missing-delimiter warning, the delimiter read and the terminator count (a count of 0 ends the open without a
+// message).
 OpenCheck openForViewing(Platform& port, const std::string& file);
+// The opening tests over a read of `file` already made.
+OpenCheck openForViewing(Platform& port, const std::string& file, FileText text);
 
-// Loads a file that passed openForViewing.
-SegmentStore loadChecked(Platform& port, const std::string& file, const OpenCheck& check);
+// Loads a file that passed openForViewing, from the text the tests read.
+SegmentStore loadChecked(Platform& port, const std::string& file, OpenCheck&& check);
 
 }  // namespace edi::x12

@@ -10,7 +10,6 @@
 
 #include "claims/claim_fields.h"
 #include "support/script_platform.h"
-#include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
@@ -273,7 +272,6 @@ inline std::vector<std::string> claimUnits837() {
 
 // A file loaded as the X12 File Utility tab loads it, with its item index over file_item.
 struct LoadedFile {
-    edi::test::TempDir dir;
     x12::SegmentStore store;
     std::vector<std::size_t> index;
     x12::Delims delims;
@@ -281,10 +279,12 @@ struct LoadedFile {
 
 inline std::unique_ptr<LoadedFile> loadFile(const std::string& bytes) {
     auto f = std::make_unique<LoadedFile>();
-    const std::string path = f->dir.write("claims.x12", bytes);
     edi::test::ScriptPlatform port;
-    f->delims = x12::readDelims(port, path, 0);
-    f->store = x12::CTL49700C(port, path, f->delims.term, f->delims.elem, f->delims.sub, x12::CTL39400AC());
+    x12::LoadOptions options;
+    options.wholeFileItems = true;
+    x12::LoadResult loaded = x12::loadBuffer(port, bytes, options);
+    f->delims = loaded.delims;
+    f->store = std::move(loaded.store);
     f->index = x12::CTL39400C(f->store, 1);
     return f;
 }

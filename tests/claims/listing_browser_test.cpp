@@ -7,6 +7,7 @@
 #include "base/fileio.h"
 #include "claims/claim_fixtures.h"
 #include "claims/listing.h"
+#include "support/temp_dir.h"
 
 namespace edi::claims::test {
 namespace {

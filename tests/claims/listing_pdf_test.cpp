@@ -5,6 +5,7 @@
 #include "claims/claim_fixtures.h"
 #include "claims/listing.h"
 #include "support/external_tools.h"
+#include "support/temp_dir.h"
 
 namespace edi::claims::test {
 namespace {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "base/sink.h"
 #include "claims/claim_fixtures.h"
 
 namespace edi::claims::test {
@@ -224,6 +227,30 @@ TEST(ClaimListing, HtmlAndRtfReportsEscapeClaimData) {
     EXPECT_TRUE(rtf.starts_with("Claim # :1\\par\r\n"));
     EXPECT_NE(rtf.find("T&M \\{\\\\b\\}"), std::string::npos);
     EXPECT_TRUE(rtf.ends_with("\\par\r\n\\par \\par\r\n"));
+}
+
+// A report written into a sink that fails part way stops at the item where the write failed: what came before
+// is intact, the failure keeps its errno, and little more is produced after it.
+TEST(ClaimListing, AFailedWriteStopsTheReport) {
+    auto f = loadSegments(edi::test::claims837(1, 60));
+    ClaimData data(f->store, f->index, f->store.size(), f->delims);
+    ScriptPlatform port;
+    const ListingContext context{"5010", "x.x12", false};
+    for (int mode : {100, 101, 102, 200}) {
+        SCOPED_TRACE(mode);
+        const std::string whole = CTLD39406(port, data, mode, {}, context);
+        StringSink complete;
+        EXPECT_TRUE(CTLD39406(data, mode, {}, context, complete));
+        EXPECT_EQ(complete.text(), whole);
+
+        const std::size_t limit = whole.size() / 3;
+        FailingSink sink(limit, ENOSPC);
+        EXPECT_FALSE(CTLD39406(data, mode, {}, context, sink));
+        EXPECT_EQ(sink.error(), ENOSPC);
+        EXPECT_EQ(sink.text(), whole.substr(0, limit));
+        // One item is 1/60 of the report; the items after the failed one are never built.
+        EXPECT_LT(sink.droppedBytes(), whole.size() / 30);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "claim_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace edi::claims {
 namespace {

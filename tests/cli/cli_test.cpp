@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
@@ -15,11 +18,13 @@ struct ToolRun {
     int status;
 };
 
-ToolRun tool(const test::TempDir& dir, const std::string& args) {
-    std::string out = dir.file("stdout"), err = dir.file("stderr");
+// Runs edi-tool with standard output into `stdoutPath` (a file of `dir` when empty).
+ToolRun tool(const test::TempDir& dir, const std::string& args, std::string stdoutPath = {}) {
+    std::string out = stdoutPath.empty() ? dir.file("stdout") : stdoutPath, err = dir.file("stderr");
     std::string cmd = std::string("'") + EDI_TOOL_PATH + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
     int rc = std::system(cmd.c_str());
-    return {test::TempDir::read(out), test::TempDir::read(err), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
+    return {stdoutPath.empty() ? test::TempDir::read(out) : std::string(), test::TempDir::read(err),
+            WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
 }
 
 const std::string kHeader =
@@ -119,6 +124,61 @@ TEST(EdiTool, ExitCodesAndMessages) {
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("Usage: edi-tool"), std::string::npos);
     }
+}
+
+TEST(EdiTool, AFailedWriteIsReportedAndFailsTheRun) {
+    test::TempDir dir;
+    const std::string file = dir.write("c.x12", test::x12File(test::claims837(1, 40), '*', ':', '~', "\r\n"));
+    const std::string q = "'" + file + "'";
+    if (std::filesystem::exists("/dev/full")) {
+        // A full disk behind standard output: small outputs fail when flushed, large ones while written.
+        struct Case {
+            std::string args, command;
+        } cases[] = {
+            {"listing " + q + " --mode 100", "listing"},
+            {"listing " + q + " --mode 200", "listing"},
+            {"claim " + q + " 1 --mode 101", "claim"},
+            {"view " + q + " --mode 102", "view"},
+            {"view " + q + " --mode 1", "view"},
+            {"counts " + q, "counts"},
+            {"store " + q, "store"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.args);
+            ToolRun r = tool(dir, c.args, "/dev/full");
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err,
+                      "edi-tool " + c.command + ": cannot write standard output: " + std::strerror(ENOSPC) + "\n");
+        }
+    }
+
+    // --out into a folder that does not exist: nothing is created, the message names the path.
+    const std::string lost = dir.file("no-such-folder/report.txt");
+    for (const std::string& args :
+         {"listing " + q + " --mode 101 --out '" + lost + "'", "claim " + q + " 2 --mode 100 --out '" + lost + "'",
+          "view " + q + " --mode 2 --out '" + lost + "'"}) {
+        SCOPED_TRACE(args);
+        ToolRun r = tool(dir, args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("cannot write " + lost + ": " + std::strerror(ENOENT) + "\n"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
+    }
+
+    // --out over an existing file replaces it with the whole report, the same bytes as on standard output.
+    const std::string report = dir.write("report.txt", "an older report");
+    ToolRun toFile = tool(dir, "listing " + q + " --mode 100 --out '" + report + "'");
+    ToolRun toStdout = tool(dir, "listing " + q + " --mode 100");
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_EQ(toFile.err, "");
+    EXPECT_EQ(test::TempDir::read(report), toStdout.out);
+    EXPECT_EQ(toStdout.out.substr(0, 26), "X12 837 Claims Report.\r\n\r\n");
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 4u) << "c.x12, report.txt, stdout and stderr; no temporary file is left";
+    ToolRun view = tool(dir, "view " + q + " --mode 101 --out '" + report + "'");
+    EXPECT_EQ(view.status, 0);
+    EXPECT_EQ(test::TempDir::read(report), tool(dir, "view " + q + " --mode 101").out);
 }
 
 }  // namespace

@@ -110,10 +110,11 @@ TEST(UtilityTab, LoadFileThroughTheRecentList) {
 }
 
 TEST(UtilityTab, LabelsOfOtherTypes) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.write("ack", x12File({test::isaSegment(), "GS*FA", "ST*999*1", "IK3*NM1*5",
-                                                             "SE*2*1", "GE*1*1", "IEA*1*1"})));
+    SegmentStore s =
+        loadBuffer(port, x12File({test::isaSegment(), "GS*FA", "ST*999*1", "IK3*NM1*5", "SE*2*1", "GE*1*1", "IEA*1*1"},
+                                 '*', ':', '~', "\n"))
+            .store;
     EXPECT_EQ(CTL49700F(s, 4, "999", 0), "1");
     EXPECT_EQ(CTL49700F(s, 3, "999", 0), "");
     EXPECT_EQ(CTL49700F(s, 4, "837", 0), "Claim-1");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/sink.h"
 #include "support/script_platform.h"
-#include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
 #include "x12/reader.h"
 
@@ -11,14 +11,14 @@ namespace edi::x12 {
 namespace {
 
 using test::ScriptPlatform;
-using test::TempDir;
 using test::x12File;
 
 TEST(DataView, ModesLineNumbersAndFooter) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**20*1",
-                                                           "SE*3*1", "GE*1*1", "IEA*1*1"})));
+    SegmentStore s =
+        loadBuffer(port,
+                   x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**20*1", "SE*3*1", "GE*1*1", "IEA*1*1"}))
+            .store;
     s.setSegNote(4, {"Bad segment"});
     s.setElemNote(4, {"Bad element"});
     s.setSegNote(5, {"x"});  // notes shorter than two characters do not count
@@ -143,11 +143,11 @@ TEST(DataView, SevenDigitLineNumbersKeepTheTextInLine) {
 }
 
 TEST(DataView, SearchIgnoresCaseAndSkipsTheCurrentRow) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(
-        port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*IL*1*DOE", "NM1*PR*2*doe insurance",
-                                      "NM1*QC*1*DOE", "SE*5*1", "GE*1*1", "IEA*1*1"})));
+    SegmentStore s =
+        loadBuffer(port, x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*IL*1*DOE", "NM1*PR*2*doe insurance",
+                                  "NM1*QC*1*DOE", "SE*5*1", "GE*1*1", "IEA*1*1"}))
+            .store;
     EXPECT_EQ(CTL39420A(port, s, "doe", 1), 4u);
     EXPECT_EQ(CTL39420A(port, s, "DOE", 4), 5u);
     EXPECT_EQ(CTL39420A(port, s, "  Doe  ", 5), 6u);
@@ -171,10 +171,10 @@ TEST(DataView, SearchIgnoresCaseAndSkipsTheCurrentRow) {
 }
 
 TEST(DataView, SelectOpensSegmentThenElementScreens) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1",
-                                                           "CLM*A1*100***11:B:1*Y", "SE*2*1", "GE*1*1", "IEA*1*1"})));
+    SegmentStore s = loadBuffer(port, x12File({test::isaSegment(), "GS*HC", "ST*837*1", "CLM*A1*100***11:B:1*Y",
+                                               "SE*2*1", "GE*1*1", "IEA*1*1"}))
+                         .store;
     DataView view(s, s.delims(), "f");
     view.setCurrent(4);
     port.onNextScreen([](ScreenModel& seg, ScriptPlatform& p) {
@@ -196,10 +196,11 @@ TEST(DataView, SelectOpensSegmentThenElementScreens) {
 }
 
 TEST(DataView, TextForms) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1",
-                                                           "NM1*41*2*<b>A&B{x}\\", "SE*2*1", "IEA*1*1"})));
+    SegmentStore s =
+        loadBuffer(port,
+                   x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*41*2*<b>A&B{x}\\", "SE*2*1", "IEA*1*1"}))
+            .store;
     std::string text = CTLD39420(port, "f", s, s.delims(), 100);
     EXPECT_EQ(text.substr(text.size() - 18), "     3> - SE*2*1\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
@@ -210,6 +211,13 @@ TEST(DataView, TextForms) {
     EXPECT_EQ(CTLD39420(port, "f", s, s.delims(), 103), "");
     EXPECT_EQ(CTLD39420(port, "f", s, s.delims(), 2, true), "");
     EXPECT_TRUE(port.screens.empty());
+
+    // A failed write stops the rows: the text before it is intact and no later row is built.
+    FailingSink failing(130, EIO);
+    EXPECT_FALSE(CTLD39420(s, 100, failing));
+    EXPECT_EQ(failing.error(), EIO);
+    EXPECT_EQ(failing.text(), text.substr(0, 130));
+    EXPECT_LT(failing.droppedBytes(), 10u);
 }
 
 }  // namespace

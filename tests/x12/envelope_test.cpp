@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/script_platform.h"
-#include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
 #include "x12/elements.h"
 #include "x12/reader.h"
@@ -12,12 +11,11 @@ namespace edi::x12 {
 namespace {
 
 using test::ScriptPlatform;
-using test::TempDir;
 using test::x12File;
 
-SegmentStore load(const TempDir& dir, const std::vector<std::string>& segs) {
+SegmentStore load(const std::vector<std::string>& segs) {
     ScriptPlatform port;
-    return loadX12(port, dir.write("f.x12", x12File(segs)));
+    return loadBuffer(port, x12File(segs, '*', ':', '~', "\n")).store;
 }
 
 // The identifiers of all rows, joined with blanks.
@@ -81,8 +79,7 @@ std::vector<std::string> twoSets837() {
 }
 
 TEST(Envelope, ValuesWithinAnchorRanges) {
-    TempDir dir;
-    SegmentStore s = load(dir, twoSets837());
+    SegmentStore s = load(twoSets837());
     struct Case {
         std::size_t k;
         int what;
@@ -107,14 +104,13 @@ TEST(Envelope, ValuesWithinAnchorRanges) {
         EXPECT_EQ(CTL39400AB(s, c.k, c.what, c.anchor), c.expected);
     }
     for (auto [version, expected] : {std::pair{"00401", "4010"}, {"00501", "5010"}, {"00200", "00200"}}) {
-        SegmentStore v = load(dir, {test::isaSegment('*', ':', version), "GS*HC", "IEA*1"});
+        SegmentStore v = load({test::isaSegment('*', ':', version), "GS*HC", "IEA*1"});
         EXPECT_EQ(CTL39400AB(v, 1, 4, "ISA"), expected);
     }
 }
 
 TEST(Envelope, CountsPositionsAndHeaderFields) {
-    TempDir dir;
-    SegmentStore s = load(dir, twoSets837());
+    SegmentStore s = load(twoSets837());
     EXPECT_EQ(CTL39400AA(s, "ISA"), 1u);
     EXPECT_EQ(CTL39400AA(s, "ST"), 2u);
     EXPECT_EQ(CTL39400AA(s, "HL"), 3u);
@@ -134,18 +130,16 @@ TEST(Envelope, CountsPositionsAndHeaderFields) {
 }
 
 TEST(ItemIndex, FirstRowOfEachItem) {
-    TempDir dir;
-    SegmentStore s = load(dir, twoSets837());
+    SegmentStore s = load(twoSets837());
     EXPECT_EQ(CTL39400C(s, 1), (std::vector<std::size_t>{8, 11, 19}));
     // set_item restarts in the second set; the forward scan finds no second "1" after item 2.
     EXPECT_EQ(CTL39400C(s, 2), (std::vector<std::size_t>{8, 11}));
-    SegmentStore none = load(dir, {test::isaSegment(), "GS*HC", "ST*850*1", "SE*1*1", "IEA*1"});
+    SegmentStore none = load({test::isaSegment(), "GS*HC", "ST*850*1", "SE*1*1", "IEA*1"});
     EXPECT_EQ(CTL39400C(none, 1), std::vector<std::size_t>{1});
 }
 
 TEST(Cuts, TransactionSetsInsideTheirEnvelope) {
-    TempDir dir;
-    SegmentStore s = load(dir, twoSets837());
+    SegmentStore s = load(twoSets837());
     SegmentStore first = CTL39424A(s, 1);
     EXPECT_EQ(ids(first), "ISA GS ST BHT NM1 HL NM1 HL NM1 CLM HL NM1 CLM SE GE IEA");
     // The GE and IEA after the next set are copied as they are (the GE carries that set's item number).
@@ -162,14 +156,13 @@ TEST(Cuts, TransactionSetsInsideTheirEnvelope) {
 }
 
 TEST(Cuts, PaymentSetCarriesPaymentNumberInLevel) {
-    TempDir dir;
-    SegmentStore s = load(dir, {test::isaSegment(), "GS*HP", "ST*835*1", "BPR*I", "CLP*A*1", "CAS*CO*45*1", "CLP*B*1",
-                                "SE*5*1", "GE*1*1", "IEA*1*1"});
+    SegmentStore s = load({test::isaSegment(), "GS*HP", "ST*835*1", "BPR*I", "CLP*A*1", "CAS*CO*45*1", "CLP*B*1",
+                           "SE*5*1", "GE*1*1", "IEA*1*1"});
     SegmentStore cut = CTL39424A(s, 1);
     EXPECT_EQ(column(cut, NumField::Level), "1,2,0,0,1,1,2,2,2,2");
     EXPECT_EQ(column(cut, NumField::FileItem), ",,0,0,1,1,2,2,2,2");
-    SegmentStore status = load(dir, {test::isaSegment(), "GS*HN", "ST*277*1", "BHT*0010", "HL*1**20*1",
-                                     "NM1*PR*2*PAYER", "HL*2*1*22*0", "STC*A1:20", "SE*6*1", "GE*1*1", "IEA*1*1"});
+    SegmentStore status = load({test::isaSegment(), "GS*HN", "ST*277*1", "BHT*0010", "HL*1**20*1", "NM1*PR*2*PAYER",
+                                "HL*2*1*22*0", "STC*A1:20", "SE*6*1", "GE*1*1", "IEA*1*1"});
     SegmentStore cut277 = CTL39424A(status, 1);
     // HL rows take the number in set_item, every other row in level.
     EXPECT_EQ(column(cut277, NumField::SetItem), ",,,,1,,2,1,1,1,");
@@ -177,11 +170,10 @@ TEST(Cuts, PaymentSetCarriesPaymentNumberInLevel) {
 }
 
 TEST(Cuts, Interchanges) {
-    TempDir dir;
     auto segs = std::vector<std::string>{
         test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1", "SE*1*1", "GE*1*1", "IEA*1*000000001",
         test::isaSegment('*', ':', "00401", "000000002"), "GS*HC", "ST*837*2", "SE*1*2", "GE*1*2", "IEA*1*000000002"};
-    SegmentStore s = load(dir, segs);
+    SegmentStore s = load(segs);
     EXPECT_EQ(ids(CTL39405A(s, 1)), "ISA GS ST SE GE IEA");
     // The last interchange ends at row n - 1.
     EXPECT_EQ(ids(CTL39405A(s, 2)), "ISA GS ST SE GE");
@@ -189,7 +181,7 @@ TEST(Cuts, Interchanges) {
     EXPECT_EQ(CTL39405A(s, 3).size(), 0u);
     EXPECT_EQ(InterchangeChoice::lines(s), (std::vector<std::string>{"837  000000001  ", "837  000000002  "}));
     EXPECT_EQ(SetChoice::lines(s), (std::vector<std::string>{"837    ", "837    "}));
-    SegmentStore empty = load(dir, {"GS*HC"});
+    SegmentStore empty = load({"GS*HC"});
     EXPECT_EQ(InterchangeChoice::lines(empty), std::vector<std::string>{"Error"});
     EXPECT_EQ(SetChoice::lines(empty), std::vector<std::string>{"Error"});
 }
@@ -216,7 +208,6 @@ std::vector<std::string> claimSets(std::initializer_list<int> claims) {
 }
 
 TEST(Merge, OneHeaderAndClaimsNumberedAcrossSets) {
-    TempDir dir;
     struct Case {
         const char* name;
         std::initializer_list<int> claims;
@@ -224,7 +215,7 @@ TEST(Merge, OneHeaderAndClaimsNumberedAcrossSets) {
     } cases[] = {{"2, 3 and 1 claims", {2, 3, 1}, 6}, {"one-claim sets", {1, 1, 1}, 3}, {"1 then 2", {1, 2}, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SegmentStore s = load(dir, claimSets(c.claims));
+        SegmentStore s = load(claimSets(c.claims));
         SegmentStore m = CTL39400AH(s, c.claims.size());
         EXPECT_EQ(CTL39400AA(m, "ST"), 1u);
         EXPECT_EQ(CTL39400AB(m, 1, 11, "ST"), "SUBMITTER 1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "support/naive_loader.h"
@@ -33,8 +34,81 @@ void expectMatchesNaive(const SegmentStore& s, const std::string& bytes, Delims 
     }
 }
 
-TEST(Delimiters, ReadAtFixedIsaPositions) {
-    TempDir dir;
+// A read of a file as it could have ended: its bytes (from offset 0), how the read went, and the file's size.
+FileText readOf(std::string_view bytes, FileStatus status = FileStatus::Ok, int error = 0, std::uint64_t size = 0) {
+    FileText t;
+    t.bytes = TextBuffer(bytes);
+    t.status = status;
+    t.error = error;
+    t.size = size ? size : bytes.size();
+    return t;
+}
+
+LoadResult load(ScriptPlatform& port, std::string_view bytes, std::uint64_t isaOffset = 0, bool main = false) {
+    LoadOptions options;
+    options.isaOffset = isaOffset;
+    options.wholeFileItems = main;
+    return loadBuffer(port, bytes, options);
+}
+
+std::vector<std::string> texts(const ScriptPlatform& port) {
+    std::vector<std::string> out;
+    for (const auto& m : port.messages) out.push_back(m.text);
+    return out;
+}
+
+const std::vector<std::string> kSmallInterchange = {test::isaSegment(), "GS*HC*S*R", "ST*837*1", "NM1*41*2*ACME, INC",
+                                                    "SE*3*1",           "GE*1*1",    "IEA*1*1"};
+
+TEST(LoadBuffer, StatusOfEachKindOfText) {
+    const std::string plain = x12File(kSmallInterchange);
+    auto second = kSmallInterchange;
+    second[0] = test::isaSegment('*', ':', "00501", "000000002");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint64_t isaOffset;
+        LoadStatus status;
+        std::uint64_t offset;
+        std::size_t rows;
+    } cases[] = {
+        {"one interchange", plain, 0, LoadStatus::Ok, 0, 7},
+        {"CR LF after each terminator", x12File(kSmallInterchange, '*', ':', '~', "\r\n"), 0, LoadStatus::Ok, 0, 7},
+        {"several interchanges", plain + x12File(second, '*', ':', '~', "\n"), 0, LoadStatus::Ok, 0, 14},
+        {"interchange after a preamble", "Dear user\r\n" + plain, 11, LoadStatus::Ok, 0, 7},
+        {"empty", "", 0, LoadStatus::Empty, 0, 0},
+        {"no ISA", "GS*HC~ST*837~SE*1~", 0, LoadStatus::NoIsa, 0, 0},
+        // Loaded as before: the delimiters come from three bytes too early, the status says why.
+        {"byte-order mark", "\xEF\xBB\xBF" + plain, 0, LoadStatus::NoIsa, 0, 0},
+        {"preamble without an offset", "Dear user\r\n" + plain, 0, LoadStatus::NoIsa, 0, 0},
+        // Shorter than the header: the terminator is a blank, which splits the header's blank fields.
+        {"short ISA", test::isaSegment().substr(0, 40) + "~GS*HC~", 0, LoadStatus::ShortIsa, 47, 0},
+        {"terminator never found", "ISA*00*NOBLANKS~GS*HC~", 0, LoadStatus::NoTerminator, 22, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPlatform port;
+        LoadResult r = load(port, c.bytes, c.isaOffset);
+        EXPECT_EQ(r.status, c.status) << loadStatusText(r.status);
+        EXPECT_EQ(static_cast<bool>(r), c.status == LoadStatus::Ok);
+        EXPECT_EQ(r.offset, c.offset);
+        EXPECT_EQ(r.error, 0);
+        if (c.rows) {
+            EXPECT_EQ(r.store.size(), c.rows);
+        }
+        // Whatever the status, the rows are what the per-character scan makes of the text.
+        expectMatchesNaive(r.store, c.bytes, r.delims, c.isaOffset);
+        EXPECT_TRUE(port.messages.empty());
+    }
+    ScriptPlatform port;
+    LoadResult bom = load(port, "\xEF\xBB\xBF" + plain);
+    EXPECT_EQ(bom.delims.term, 'P');  // byte 106 counted from the mark, not from the "I"
+    LoadResult shortIsa = load(port, test::isaSegment().substr(0, 40) + "~GS*HC~");
+    EXPECT_GT(shortIsa.store.size(), 0u);
+    EXPECT_EQ(shortIsa.delims.term, ' ');
+}
+
+TEST(LoadBuffer, DelimitersAtFixedIsaPositions) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -44,28 +118,25 @@ TEST(Delimiters, ReadAtFixedIsaPositions) {
         {"standard", x12File({test::isaSegment(), "GS*HC"}), 0, {'~', '*', ':'}},
         {"custom", x12File({test::isaSegment('|', '^'), "GS|HC"}, '|', '^', '\n'), 0, {'\n', '|', '^'}},
         {"after prose", "JUNK\r\n" + x12File({test::isaSegment()}), 6, {'~', '*', ':'}},
-        {"short file", test::isaSegment().substr(0, 104), 0, {' ', '*', ' '}},
-        {"empty file", "", 0, {' ', ' ', ' '}},
+        {"short text", test::isaSegment().substr(0, 104), 0, {' ', '*', ' '}},
+        {"empty text", "", 0, {' ', ' ', ' '}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptPlatform port;
-        std::string file = dir.write("f.x12", c.bytes);
-        Delims d = readDelims(port, file, c.offset);
+        Delims d = load(port, c.bytes, c.offset).delims;
         EXPECT_EQ(d.term, c.expected.term);
         EXPECT_EQ(d.elem, c.expected.elem);
         EXPECT_EQ(d.sub, c.expected.sub);
+        Delims fromRead = readDelims(port, "f", readOf(c.bytes), c.offset);
+        EXPECT_EQ(fromRead.term, c.expected.term);
+        EXPECT_EQ(fromRead.elem, c.expected.elem);
+        EXPECT_EQ(fromRead.sub, c.expected.sub);
         EXPECT_TRUE(port.messages.empty());
     }
-    ScriptPlatform port;
-    EXPECT_EQ(CTL39400J(port, dir.file("missing"), 1, 0), ' ');
-    EXPECT_EQ(CTL39400I(port, dir.file("missing"), '~'), 0u);
-    EXPECT_EQ(CTL39400AY(port, dir.file("missing")), "");
-    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST(IsaChecks, CheckMissingDelimiterAndSearch) {
-    TempDir dir;
     struct Case {
         const char* name;
         std::string bytes;
@@ -84,23 +155,155 @@ TEST(IsaChecks, CheckMissingDelimiterAndSearch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptPlatform port;
-        std::string file = dir.write("f", c.bytes);
-        EXPECT_EQ(CTL39400AK(port, file), c.isa);
-        EXPECT_EQ(CTL39400AO(port, file), c.missingDelims);
-        EXPECT_EQ(CTL39400AJ(port, file), c.found);
+        FileText text = readOf(c.bytes);
+        EXPECT_EQ(CTL39400AK(port, text), c.isa);
+        EXPECT_EQ(CTL39400AO(port, text), c.missingDelims);
+        EXPECT_EQ(CTL39400AJ(port, text), c.found);
+        EXPECT_TRUE(port.messages.empty());
     }
+}
+
+// The operations that take a path read the file themselves, and give what the same bytes give from memory.
+TEST(PathOperations, AgreeWithTheBytesInMemory) {
+    TempDir dir;
+    const std::string bytes = "Dear user\r\n" + x12File(kSmallInterchange, '*', ':', '~', "\r\n");
+    const std::string file = dir.write("f.x12", bytes);
     ScriptPlatform port;
-    EXPECT_FALSE(CTL39400AK(port, dir.file("missing")));
-    EXPECT_FALSE(CTL39400AK(port, dir.path().string()));
-    EXPECT_EQ(CTL39400AJ(port, dir.file("missing")), 0u);
+    FileText text = readOf(bytes);
+    EXPECT_EQ(CTL39400AK(port, file), CTL39400AK(port, text));
+    EXPECT_EQ(CTL39400AO(port, file), CTL39400AO(port, text));
+    EXPECT_EQ(CTL39400AJ(port, file), 11u);
+    for (int which = 1; which <= 3; ++which) EXPECT_EQ(CTL39400J(port, file, which, 11), "~*:"[which - 1]);
+    EXPECT_EQ(readDelims(port, file, 11).term, '~');
+    EXPECT_EQ(CTL39400I(port, file, '~', 11), 7u);
+    EXPECT_EQ(CTL39400I(port, file, '~'), CTL39400I(port, text, '~'));
+    EXPECT_EQ(CTL39400AY(port, file), bytes);
+
+    LoadResult fromFile = loadFile(port, file, {11, false, {}});
+    LoadResult fromMemory = load(port, bytes, 11);
+    EXPECT_EQ(fromFile.status, LoadStatus::Ok);
+    ASSERT_EQ(fromFile.store.size(), fromMemory.store.size());
+    for (std::size_t r = 1; r <= fromFile.store.size(); ++r)
+        EXPECT_EQ(fromFile.store.segText(r), fromMemory.store.segText(r));
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(TempDir::read(file), bytes) << "the input file must never be written";
+}
+
+TEST(PathOperations, NamesThatAreNoFileToRead) {
+    TempDir dir;
+    const std::string missing = dir.file("nothing.x12");
+    struct Case {
+        const char* name;
+        std::string path;
+        LoadStatus status;
+        int error;
+    } cases[] = {
+        {"missing", missing, LoadStatus::Missing, ENOENT},
+        {"folder", dir.path().string(), LoadStatus::NotRegular, EISDIR},
+        {"device", "/dev/null", LoadStatus::NotRegular, EINVAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!std::filesystem::exists(c.path) && c.status != LoadStatus::Missing) continue;
+        ScriptPlatform port;
+        LoadResult r = loadFile(port, c.path);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.notFound());
+        EXPECT_EQ(r.store.size(), 0u);
+        // The delimiter reads stay silent; the loader says the file is not there.
+        EXPECT_EQ(texts(port), std::vector<std::string>{c.path + " File Not Found (1)"});
+        EXPECT_EQ(r.delims.term, ' ');
+
+        ScriptPlatform quiet;
+        EXPECT_FALSE(CTL39400AK(quiet, c.path));
+        EXPECT_EQ(CTL39400AJ(quiet, c.path), 0u);
+        EXPECT_EQ(CTL39400J(quiet, c.path, 1, 0), ' ');
+        EXPECT_EQ(CTL39400I(quiet, c.path, '~'), 0u);
+        EXPECT_EQ(CTL39400AY(quiet, c.path), "");
+        EXPECT_TRUE(quiet.messages.empty());
+
+        // The main window's load gives one row of empty fields.
+        ScriptPlatform main;
+        LoadOptions options;
+        options.wholeFileItems = true;
+        LoadResult m = loadFile(main, c.path, options);
+        ASSERT_EQ(m.store.size(), 1u);
+        EXPECT_EQ(m.store.segText(1), "");
+        EXPECT_EQ(m.store.numText(1, NumField::ProviderNo), "");
+        EXPECT_FALSE(m.store.hasDelims());
+    }
+}
+
+// A file read once reports its faults with the texts, and in the order, of the separate steps that each read it:
+// three delimiter reads, then the loader.
+TEST(LoadFile, FaultsOfTheOneReadShowTheMessagesOfEachStep) {
+    const std::string good = x12File(test::claims837(1, 3), '*', ':', '~', "\n");
+    const std::string open13 = "Cfile <ERROR> FC-Open #13 f.x12";
+    struct Case {
+        const char* name;
+        FileText (*read)(const std::string&);
+        LoadStatus status;
+        int error;
+        std::uint64_t offset;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"open refused",
+         [](const std::string&) { return readOf("", FileStatus::OpenFailed, EACCES, 500); },
+         LoadStatus::OpenFailed,
+         EACCES,
+         0,
+         {open13, open13, open13, open13}},
+        {"open refused, file shorter than the header",
+         [](const std::string&) { return readOf("", FileStatus::OpenFailed, EACCES, 50); },
+         LoadStatus::OpenFailed,
+         EACCES,
+         0,
+         {open13}},
+        {"read failed after the header",
+         [](const std::string& g) { return readOf(g.substr(0, 200), FileStatus::ReadFailed, EIO, g.size()); },
+         LoadStatus::ReadFailed,
+         EIO,
+         200,
+         {"Cfile <ERROR> FC-Fread # 5"}},
+        {"read failed within the header",
+         [](const std::string& g) { return readOf(g.substr(0, 50), FileStatus::ReadFailed, EIO, g.size()); },
+         LoadStatus::ReadFailed,
+         EIO,
+         50,
+         {"Cfile <ERROR> FC-Fread # 5", "Cfile <ERROR> FC-Fread # 5", "Cfile <ERROR> FC-Fread # 5",
+          "Cfile <ERROR> FC-Fread # 5"}},
+        {"no memory for the text",
+         [](const std::string& g) { return readOf(g, FileStatus::OutOfMemory, ENOMEM, g.size()); },
+         LoadStatus::OutOfMemory,
+         ENOMEM,
+         0,
+         {"Cfile <ERROR> FC-Fread #12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPlatform port;
+        LoadResult r = loadFile(port, "f.x12", c.read(good));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.offset, c.offset);
+        EXPECT_EQ(texts(port), c.messages);
+        ASSERT_FALSE(port.meterEvents.empty());
+        EXPECT_EQ(port.meterEvents.back(), "close");
+    }
+    // The delimiters read before the fault are kept, and the segments before it are loaded.
+    ScriptPlatform port;
+    LoadResult partial = loadFile(port, "f.x12", readOf(good.substr(0, 200), FileStatus::ReadFailed, EIO, 999));
+    EXPECT_EQ(partial.delims.term, '~');
+    EXPECT_EQ(partial.store.size(), static_cast<std::size_t>(std::count(good.begin(), good.begin() + 200, '~')));
+    LoadResult noMemory = loadFile(port, "f.x12", readOf(good, FileStatus::OutOfMemory, ENOMEM));
+    EXPECT_EQ(noMemory.delims.term, '~');
+    EXPECT_EQ(noMemory.store.size(), 0u);
 }
 
 TEST(Loader, RowsFollowTerminatorsAndLineBreaks) {
-    TempDir dir;
-    std::vector<std::string> segs = {test::isaSegment(), "GS*HC*S*R", "ST*837*1", "NM1*41*2*ACME, INC",
-                                     "SE*3*1",           "GE*1*1",    "IEA*1*1"};
     ScriptPlatform port;
-    SegmentStore plain = loadX12(port, dir.write("plain", x12File(segs)));
+    SegmentStore plain = load(port, x12File(kSmallInterchange)).store;
     ASSERT_EQ(plain.size(), 7u);
     EXPECT_EQ(plain.segId(7), "IEA");
     EXPECT_EQ(plain.segText(7), "IEA*1*1");
@@ -108,7 +311,7 @@ TEST(Loader, RowsFollowTerminatorsAndLineBreaks) {
     EXPECT_EQ(plain.segText(4), "NM1*41*2*ACME  INC");
 
     // CR LF after each terminator: texts begin with the line break, everything else is the same.
-    SegmentStore crlf = loadX12(port, dir.write("crlf", x12File(segs, '*', ':', '~', "\r\n") + "  \r\n"));
+    SegmentStore crlf = load(port, x12File(kSmallInterchange, '*', ':', '~', "\r\n") + "  \r\n").store;
     ASSERT_EQ(crlf.size(), 7u);
     for (std::size_t r = 1; r <= 7; ++r) {
         SCOPED_TRACE(r);
@@ -123,10 +326,9 @@ TEST(Loader, RowsFollowTerminatorsAndLineBreaks) {
 }
 
 TEST(Loader, CommaAsElementSeparatorLeavesNoIdentifiers) {
-    TempDir dir;
     ScriptPlatform port;
     std::string bytes = x12File({test::isaSegment(','), "GS,HC,X", "ST,837,1", "SE,1,1"}, ',');
-    SegmentStore s = loadX12(port, dir.write("comma", bytes));
+    SegmentStore s = load(port, bytes).store;
     ASSERT_EQ(s.size(), 4u);
     for (std::size_t r = 1; r <= 4; ++r) {
         EXPECT_EQ(s.segId(r), "");
@@ -136,8 +338,6 @@ TEST(Loader, CommaAsElementSeparatorLeavesNoIdentifiers) {
 }
 
 TEST(Loader, LevelsAndLoops) {
-    TempDir dir;
-    ScriptPlatform port;
     std::string bytes = x12File({"REF*XX*1",  test::isaSegment(), "GS*HC",
                                  "ST*277*1",  "BHT*0010",         "HL*1**20*1",
                                  "PRV*PT*ZZ", "NM1*85*2*X",       "STC*A1:20*20260101",
@@ -148,7 +348,7 @@ TEST(Loader, LevelsAndLoops) {
                                  "SE*20*1",   "GE*1*1",           "IEA*1*1"});
     // A segment before the ISA shifts the header, so the delimiters are given rather than read.
     SegmentStore s;
-    CTL39400B(port, dir.write("f", bytes), s, 24, ':', '*', '~', CTL39400AC());
+    loadBytes(TextBuffer(bytes), s, 24, {'~', '*', ':'}, "1000A", 0);
     struct Row {
         std::size_t r;
         const char* id;
@@ -172,19 +372,17 @@ TEST(Loader, LevelsAndLoops) {
 }
 
 TEST(Loader, PositionsOfHierarchyAndPaymentSegments) {
-    TempDir dir;
     ScriptPlatform port;
     std::string bytes =
         x12File({test::isaSegment(), "GS*HP", "ST*835*1", "CLP*A*1*10*5", "HL*1**20*1", "SE*3*1", "GE*1*1", "IEA*1*1"},
                 '*', ':', '~', "\n");
-    SegmentStore s = loadX12(port, dir.write("f", bytes));
+    SegmentStore s = load(port, bytes).store;
     EXPECT_EQ(s.segPos(4), static_cast<std::int64_t>(bytes.find("CLP*A") + 1));
     EXPECT_EQ(s.segPos(5), static_cast<std::int64_t>(bytes.find("HL*1") + 1));
     EXPECT_EQ(s.segPos(3), kEmpty);
 }
 
 TEST(Numbering, ClaimItemsDependOnProviderAndSubscriberCounts) {
-    TempDir dir;
     struct Case {
         const char* name;
         int providers, subscribers;
@@ -199,7 +397,7 @@ TEST(Numbering, ClaimItemsDependOnProviderAndSubscriberCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptPlatform port;
-        SegmentStore s = loadX12(port, dir.write("f", x12File(test::claims837(c.providers, c.subscribers))));
+        SegmentStore s = load(port, x12File(test::claims837(c.providers, c.subscribers), '*', ':', '~', "\n")).store;
         std::int64_t expected = 0;
         std::int64_t providers = 0;
         for (std::size_t r = 1; r < s.size(); ++r) {
@@ -218,7 +416,6 @@ TEST(Numbering, ClaimItemsDependOnProviderAndSubscriberCounts) {
 }
 
 TEST(Numbering, InterchangeItemsRestartWhileFileItemsCount) {
-    TempDir dir;
     ScriptPlatform port;
     auto ichg = [](const std::string& ctl) {
         return std::vector<std::string>{test::isaSegment('*', ':', "00501", ctl),
@@ -235,7 +432,8 @@ TEST(Numbering, InterchangeItemsRestartWhileFileItemsCount) {
     auto segs = ichg("000000001");
     auto second = ichg("000000002");
     segs.insert(segs.end(), second.begin(), second.end());
-    SegmentStore s = loadX12(port, dir.write("f", x12File(segs)));
+    const std::string bytes = x12File(segs, '*', ':', '~', "\r\n");
+    SegmentStore s = load(port, bytes).store;
     ASSERT_EQ(s.size(), 20u);
     EXPECT_EQ(s.numText(4, NumField::FileItem), "");
     EXPECT_EQ(s.numText(6, NumField::FileItem), "1");
@@ -247,18 +445,18 @@ TEST(Numbering, InterchangeItemsRestartWhileFileItemsCount) {
     EXPECT_EQ(s.numText(17, NumField::IchgItem), "2");
 
     // The main window numbers everything over the whole file.
-    SegmentStore m = CTL49700C(port, dir.file("f"), '~', '*', ':', CTL39400AC());
+    SegmentStore m = load(port, bytes, 0, true).store;
     EXPECT_EQ(m.numText(17, NumField::IchgItem), "4");
     EXPECT_EQ(m.numText(17, NumField::SetItem), "4");
     EXPECT_EQ(m.numText(20, NumField::SetItem), "");
 }
 
 TEST(Numbering, AcknowledgementAndMessageItems) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore s = loadX12(
-        port, dir.write("f", x12File({test::isaSegment(), "GS*FA", "ST*999*1", "AK1*HC*1", "AK2*837*1", "IK3*NM1*5",
-                                      "IK4*3", "IK5*R", "ST*864*2", "MSG*HELLO", "MSG*WORLD", "SE*1*2", "IEA*1*1"})));
+    SegmentStore s = load(port, x12File({test::isaSegment(), "GS*FA", "ST*999*1", "AK1*HC*1", "AK2*837*1", "IK3*NM1*5",
+                                         "IK4*3", "IK5*R", "ST*864*2", "MSG*HELLO", "MSG*WORLD", "SE*1*2", "IEA*1*1"},
+                                        '*', ':', '~', "\n"))
+                         .store;
     EXPECT_EQ(s.numText(6, NumField::SetItem), "1");
     EXPECT_EQ(s.numText(7, NumField::SetItem), "2");
     EXPECT_EQ(s.numText(9, NumField::SetItem), "");
@@ -266,57 +464,43 @@ TEST(Numbering, AcknowledgementAndMessageItems) {
     EXPECT_EQ(s.numText(11, NumField::FileItem), "4");
 }
 
+// Each integer percentage the positions 1 to `stop` of a text of `length` bytes reach, once, in order.
+std::vector<int> perCharacter(std::size_t length, std::size_t stop) {
+    std::vector<int> want;
+    int last = 0;
+    for (std::size_t pos = 1; pos <= stop; ++pos) {
+        int pct = static_cast<int>(pos * 100 / length);
+        if (pct != last) want.push_back(last = pct);
+    }
+    return want;
+}
+
 TEST(Loader, MeterShowsLoadingAndEveryPercentOnce) {
-    TempDir dir;
     ScriptPlatform port;
     std::string bytes = x12File(test::claims837(2, 30), '*', ':', '~', "\n");
-    std::string file = dir.write("f", bytes);
-    SegmentStore s = loadX12(port, file);
+    LoadOptions options;
+    options.name = "claims.x12";
+    SegmentStore s = loadBuffer(port, bytes, options).store;
     ASSERT_GE(port.meterEvents.size(), 2u);
-    EXPECT_EQ(port.meterEvents.front(), "open|Please Wait..|Loading File " + file);
+    EXPECT_EQ(port.meterEvents.front(), "open|Please Wait..|Loading File claims.x12");
     EXPECT_EQ(port.meterEvents.back(), "close");
     // Scanning stops at the last terminator, so the line break after it is never counted.
-    auto perCharacter = [](std::size_t length, std::size_t stop) {
-        std::vector<int> want;
-        int last = 0;
-        for (std::size_t pos = 1; pos <= stop; ++pos) {
-            int pct = static_cast<int>(pos * 100 / length);
-            if (pct != last) want.push_back(last = pct);
-        }
-        return want;
-    };
     EXPECT_EQ(port.percents, perCharacter(bytes.size(), bytes.size() - 1));
     EXPECT_EQ(port.percents.back(), 99);
 
     // A file shorter than 100 bytes reaches only the percentages its positions give.
+    TempDir dir;
     ScriptPlatform small;
     std::string tiny = "ST*1~SE*2~";
+    const std::string file = dir.write("tiny", tiny);
     SegmentStore t;
-    CTL39400B(small, dir.write("tiny", tiny), t, 2, ':', '*', '~', CTL39400AC());
+    CTL39400B(small, file, t, 2, ':', '*', '~', CTL39400AC());
+    EXPECT_EQ(small.meterEvents.front(), "open|Please Wait..|Loading File " + file);
     EXPECT_EQ(small.percents, perCharacter(tiny.size(), tiny.size()));
     EXPECT_EQ(small.percents.size(), 10u);
 }
 
-TEST(Loader, MissingFile) {
-    TempDir dir;
-    ScriptPlatform port;
-    std::string file = dir.file("nothing.x12");
-    SegmentStore s = loadX12(port, file);
-    EXPECT_EQ(s.size(), 0u);
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, file + " File Not Found (1)");
-
-    ScriptPlatform main;
-    SegmentStore m = CTL49700C(main, file, '~', '*', ':', CTL39400AC());
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m.segId(1), "");
-    EXPECT_EQ(m.segText(1), "");
-    EXPECT_EQ(m.numText(1, NumField::ProviderNo), "");
-    EXPECT_FALSE(m.hasDelims());
-}
-
 TEST(Loader, BadInputNeverCrashesOrHangs) {
-    TempDir dir;
     std::string garbage;
     for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
     std::string hugeSegment = test::isaSegment() + "~GS*" + std::string(50 * 1000 * 1000, 'A');
@@ -326,10 +510,6 @@ TEST(Loader, BadInputNeverCrashesOrHangs) {
         std::string bytes;
         std::size_t rows;
     } cases[] = {
-        {"empty", "", 0},
-        {"no isa", "GS*HC~ST*837~SE*1~", 0},
-        {"shorter than the ISA", "ISA*00*x~", 0},
-        {"terminator never occurs", "ISA*00*NOBLANKS~GS*HC~", 0},
         {"text after the only terminator", test::isaSegment() + "~GS*HC", 1},
         {"binary garbage", garbage, 0},
         {"50 MB segment without terminator", hugeSegment, 1},
@@ -338,34 +518,25 @@ TEST(Loader, BadInputNeverCrashesOrHangs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptPlatform port;
-        std::string file = dir.write("bad", c.bytes);
-        SegmentStore s = loadX12(port, file);
-        Delims d = readDelims(port, file, 0);
-        std::size_t count = static_cast<std::size_t>(std::count(c.bytes.begin(), c.bytes.end(), d.term));
-        EXPECT_EQ(s.size(), count);
+        LoadResult r = load(port, c.bytes);
+        std::size_t count = static_cast<std::size_t>(std::count(c.bytes.begin(), c.bytes.end(), r.delims.term));
+        EXPECT_EQ(r.store.size(), count);
         if (c.rows) {
-            EXPECT_EQ(s.size(), c.rows);
+            EXPECT_EQ(r.store.size(), c.rows);
         }
-        if (c.bytes.size() < 1000000) expectMatchesNaive(s, c.bytes, d);
-        EXPECT_EQ(test::TempDir::read(file), c.bytes) << "the input file must never be written";
+        if (c.bytes.size() < 1000000) expectMatchesNaive(r.store, c.bytes, r.delims);
     }
-    // A directory given as the file reads as a missing file.
-    ScriptPlatform port;
-    SegmentStore s = loadX12(port, dir.path().string());
-    EXPECT_EQ(s.size(), 0u);
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, dir.path().string() + " File Not Found (1)");
 }
 
 TEST(OpeningForViewing, QuestionsWarningsAndEditorFallback) {
-    TempDir dir;
-    std::string prose = dir.write("prose.txt", "Dear user\r\n" + x12File({test::isaSegment(), "GS*HC", "IEA*1"}));
-    const std::string unreadable = prose + " ISA segment is unreadable. This may not be a standard X12 file.";
+    const std::string name = "prose.txt";
+    const std::string prose = "Dear user\r\n" + x12File({test::isaSegment(), "GS*HC", "IEA*1"});
+    const std::string unreadable = name + " ISA segment is unreadable. This may not be a standard X12 file.";
     {
         SCOPED_TRACE("user stops at the warning");
         ScriptPlatform port;
         port.answerYesNo(false);
-        OpenCheck c = openForViewing(port, prose);
+        OpenCheck c = openForViewing(port, name, readOf(prose));
         EXPECT_FALSE(c.proceed);
         EXPECT_EQ(c.message, unreadable);
         ASSERT_EQ(port.messages.size(), 1u);
@@ -377,7 +548,7 @@ TEST(OpeningForViewing, QuestionsWarningsAndEditorFallback) {
         SCOPED_TRACE("user declines the editor");
         ScriptPlatform port;
         port.answerYesNo(true).answerYesNo(false);
-        EXPECT_FALSE(openForViewing(port, prose).proceed);
+        EXPECT_FALSE(openForViewing(port, name, readOf(prose)).proceed);
         EXPECT_EQ(port.questions[1].question, "Do you wish to use Notepad?");
         EXPECT_EQ(port.questions[1].title, " Load Non Standard file into Notepad.");
         EXPECT_TRUE(port.started.empty());
@@ -386,20 +557,20 @@ TEST(OpeningForViewing, QuestionsWarningsAndEditorFallback) {
         SCOPED_TRACE("the editor opens the file");
         ScriptPlatform port;
         port.answerYesNo(true).answerYesNo(true);
-        EXPECT_FALSE(openForViewing(port, prose).proceed);
-        EXPECT_EQ(port.started, std::vector<std::string>{"editor|" + prose});
+        EXPECT_FALSE(openForViewing(port, name, readOf(prose)).proceed);
+        EXPECT_EQ(port.started, std::vector<std::string>{"editor|" + name});
     }
     {
         SCOPED_TRACE("no editor: the ISA is searched and loading goes on from it");
         ScriptPlatform port;
         port.programsAvailable(false).answerYesNo(true).answerYesNo(true);
-        OpenCheck c = openForViewing(port, prose);
+        OpenCheck c = openForViewing(port, name, readOf(prose));
         EXPECT_TRUE(c.proceed);
         EXPECT_EQ(c.message, "");
         EXPECT_EQ(c.isaOffset, 11u);
         EXPECT_EQ(c.delims.term, '~');
         EXPECT_EQ(c.count, 3u);
-        SegmentStore s = loadChecked(port, prose, c);
+        SegmentStore s = loadChecked(port, name, std::move(c));
         ASSERT_EQ(s.size(), 3u);
         EXPECT_EQ(s.segId(1), "ISA");
         EXPECT_EQ(s.segText(1).substr(0, 4), "ISA*");
@@ -407,8 +578,7 @@ TEST(OpeningForViewing, QuestionsWarningsAndEditorFallback) {
     {
         SCOPED_TRACE("blank after the tag");
         ScriptPlatform port;
-        std::string f = dir.write("blank", x12File({test::isaSegment(' '), "GS HC"}, ' '));
-        OpenCheck c = openForViewing(port, f);
+        OpenCheck c = openForViewing(port, name, readOf(x12File({test::isaSegment(' '), "GS HC"}, ' ')));
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, "ZADUD file warning error. File is missing delimiters.");
         EXPECT_TRUE(c.proceed);
@@ -417,11 +587,35 @@ TEST(OpeningForViewing, QuestionsWarningsAndEditorFallback) {
         SCOPED_TRACE("no terminator: the open ends without a message");
         ScriptPlatform port;
         // Shorter than the header: the terminator defaults to a blank, which this file does not hold.
-        std::string f = dir.write("noterm", "ISA*00*NOBLANKS~GS*HC~");
-        OpenCheck c = openForViewing(port, f);
+        OpenCheck c = openForViewing(port, name, readOf("ISA*00*NOBLANKS~GS*HC~"));
         EXPECT_FALSE(c.proceed);
         EXPECT_TRUE(port.messages.empty());
     }
+}
+
+// A file that does not open: each test of the open reports it with its own text, as if each had opened the file.
+TEST(OpeningForViewing, AFileThatDoesNotOpenIsReportedByEachTest) {
+    ScriptPlatform port;
+    port.programsAvailable(false).answerYesNo(true).answerYesNo(true);
+    OpenCheck c = openForViewing(port, "f", readOf("", FileStatus::OpenFailed, EACCES, 500));
+    EXPECT_FALSE(c.proceed);
+    const std::string isaOpen = "<ERROR> ISA Check FC-Open #13", open = "Cfile <ERROR> FC-Open #13 f";
+    EXPECT_EQ(texts(port),
+              (std::vector<std::string>{isaOpen, "f ISA segment is unreadable. This may not be a standard X12 file.",
+                                        isaOpen, isaOpen, open, open, open, "Cfile <ERROR> FC-Fread #13"}));
+}
+
+TEST(OpeningForViewing, ReadsTheFileOnceAndLoadsWhatItRead) {
+    TempDir dir;
+    const std::string file = dir.write("f.x12", x12File(kSmallInterchange, '*', ':', '~', "\n"));
+    ScriptPlatform port;
+    OpenCheck c = openForViewing(port, file);
+    ASSERT_TRUE(c.proceed);
+    // The file is gone by the time the load runs: the load uses the bytes the tests read.
+    std::filesystem::remove(file);
+    SegmentStore s = loadChecked(port, file, std::move(c));
+    EXPECT_EQ(s.size(), 7u);
+    EXPECT_TRUE(port.messages.empty());
 }
 
 }  // namespace
