@@ -70,9 +70,8 @@ TEST(DataView, SegmentTextLeavesOutTheLineBreakBeforeIt) {
                                            "SE*2*1",           "GE*1*1", "IEA*1*1"};
     for (const char* after : {"\r\n", "\n", "\r", "\r\n    "}) {
         SCOPED_TRACE(testing::PrintToString(std::string(after)));
-        TempDir dir;
         ScriptPlatform port;
-        SegmentStore s = loadX12(port, dir.write("f", x12File(segs, '*', ':', '~', after)));
+        SegmentStore s = loadBuffer(port, x12File(segs, '*', ':', '~', after)).store;
         // The store keeps the bytes as they are in the file.
         EXPECT_EQ(s.segText(4), std::string(after) + "NM1*IL*1*DOE");
         EXPECT_EQ(s.displayText(4), "NM1*IL*1*DOE");
@@ -95,10 +94,10 @@ TEST(DataView, SegmentTextLeavesOutTheLineBreakBeforeIt) {
 // Go To takes the number as the view shows it: from the first ST when the rows begin with the ISA, from the first
 // row when they do not (the rows of one claim), every row in mode 5.
 TEST(DataView, GoToLandsOnTheLineNumberShown) {
-    TempDir dir;
     ScriptPlatform port;
-    SegmentStore whole = loadX12(port, dir.write("f", x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**22*0",
-                                                               "CLM*A*1", "LX*1", "SE*5*1", "GE*1*1", "IEA*1*1"})));
+    SegmentStore whole = loadBuffer(port, x12File({test::isaSegment(), "GS*HC", "ST*837*1", "HL*1**22*0", "CLM*A*1",
+                                                   "LX*1", "SE*5*1", "GE*1*1", "IEA*1*1"}))
+                             .store;
     SegmentStore part = whole.derived();
     for (std::size_t r = 4; r <= 6; ++r) part.appendRowFrom(whole, r);
     part.appendRowFrom(whole, whole.size());
@@ -133,8 +132,7 @@ TEST(DataView, SevenDigitLineNumbersKeepTheTextInLine) {
     std::string file = test::isaSegment() + "~";
     for (int i = 0; i < 1000001; ++i) file += "N*1~";
     ScriptPlatform port;
-    TempDir dir;
-    SegmentStore s = loadX12(port, dir.write("f", file));
+    SegmentStore s = loadBuffer(port, file).store;
     ASSERT_EQ(s.size(), 1000002u);
     EXPECT_EQ(dataViewLine(s, 5, 2), "      3> - N*1");
     EXPECT_EQ(dataViewLine(s, 1000002, 2), "1000000> - N*1");
