@@ -9,29 +9,6 @@ namespace edi::cli {
 
 namespace {
 
-bool parsePositive(const std::string& text, std::int64_t& value) {
-    if (text.empty()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && p == text.data() + text.size() && value > 0;
-}
-
-void fieldUsage(const char* message) {
-    std::fprintf(stderr, "edi-tool field: %s (see 'edi-tool field --help')\n", message);
-}
-
-const char* kFieldHelp =
-    "Usage: edi-tool field [--item I] [--occ K] FILE NAME...\n"
-    "       edi-tool field --list\n"
-    "\n"
-    "Loads FILE as the X12 File Utility tab does (items numbered over the whole file) and prints, for each item I\n"
-    "(every item when --item is absent) and each claim occurrence K (1 to the item's claim count when --occ is\n"
-    "absent), one line per NAME: I, K, NAME, the field group and the value, separated by tabs. Names of a group\n"
-    "above 200 are read as claim fields of occurrence K, the others as header fields. Backslash, CR, LF and tab in\n"
-    "a value are written as \\\\, \\r, \\n and \\t. Names not in the claim field table are looked up among the\n"
-    "user-defined fields of section [X12UDF] of vx.ini in the working folder.\n"
-    "\n"
-    "  --list   print every name pattern of the claim field table with its group, in recognition order\n";
-
 int runList(std::FILE* out) {
     const claims::FieldRow* previous = nullptr;
     for (const claims::FieldRow& row : claims::claimFieldTable()) {
@@ -43,43 +20,16 @@ int runList(std::FILE* out) {
     return kOk;
 }
 
-int runField(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    std::int64_t item = 0, occurrence = 0;
-    std::string file;
-    std::vector<std::string> names;
-    bool list = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--list") {
-            list = true;
-        } else if (a == "--item" || a == "--occ") {
-            std::int64_t value = 0;
-            if (i + 1 >= args.size() || !parsePositive(args[i + 1], value)) {
-                fieldUsage("a positive number must follow --item and --occ");
-                return kBadArguments;
-            }
-            (a == "--item" ? item : occurrence) = value;
-            ++i;
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            fieldUsage(("unknown option " + a).c_str());
-            return kBadArguments;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            names.push_back(a);
-        }
-    }
-    if (list) {
-        if (!file.empty() || item || occurrence) {
-            fieldUsage("--list takes no FILE, NAME, --item or --occ");
-            return kBadArguments;
-        }
+int runField(Platform& port, const Args& args, std::FILE* out) {
+    const std::int64_t item = args.number("--item"), occurrence = args.number("--occ");
+    const std::string& file = args.text("FILE");
+    const std::vector<std::string>& names = args.rest();
+    if (args.has("--list")) {
+        if (!file.empty() || item || occurrence)
+            return badArguments("field", "--list takes no FILE, NAME, --item or --occ");
         return runList(out);
     }
-    if (file.empty() || names.empty()) {
-        fieldUsage("FILE and at least one NAME are needed");
-        return kBadArguments;
-    }
+    if (file.empty() || names.empty()) return badArguments("field", "FILE and at least one NAME are needed");
     x12::LoadOptions options;
     options.wholeFileItems = true;
     const x12::LoadResult load = x12::loadFile(port, file, options);
@@ -104,7 +54,23 @@ int runField(Platform& port, const std::vector<std::string>& args, std::FILE* ou
 }
 
 const CommandRegistrar registrar{
-    {"field", "print named claim fields of an 837 file, or the claim field table", kFieldHelp, runField},
+    {"field",
+     "print named claim fields of an 837 file, or the claim field table",
+     "Loads FILE as the X12 File Utility tab does (items numbered over the whole file) and prints, for each item I "
+     "(every item when --item is absent) and each claim occurrence K (1 to the item's claim count when --occ is "
+     "absent), one line per NAME: I, K, NAME, the field group and the value, separated by tabs. Names of a group "
+     "above 200 are read as claim fields of occurrence K, the others as header fields. Backslash, CR, LF and tab in "
+     "a value are written as \\\\, \\r, \\n and \\t. Names not in the claim field table are looked up among "
+     "the user-defined fields of section [X12UDF] of vx.ini in the working folder.",
+     {{"FILE", "", ArgKind::Text, "the 837 file", {}, {}, 1, kMaxNumber, "", true},
+      {"NAME", "", ArgKind::Text, "field names", {}, {}, 1, kMaxNumber, "", true, true}},
+     {{"--item", "I", ArgKind::Number, "only item I"},
+      {"--occ", "K", ArgKind::Number, "only claim occurrence K"},
+      {"--list", "", ArgKind::Flag,
+       "print every name pattern of the claim field table with its group, in recognition order"}},
+     {},
+     runField,
+     {"field --list"}},
 };
 
 }  // namespace

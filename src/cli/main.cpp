@@ -17,7 +17,7 @@ namespace {
 std::string usage() {
     std::string text = "Usage: edi-tool COMMAND [OPTIONS] FILE ...\n\nCommands:\n";
     for (const auto& c : edi::cli::allCommands()) {
-        std::string name = c.name;
+        std::string name = c.name;  // names are padded to one column
         name.resize(std::max<std::size_t>(name.size(), 9), ' ');
         text += "  " + name + " " + c.summary + "\n";
     }
@@ -48,11 +48,14 @@ int main(int argc, char** argv) {
     }
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            std::fputs(cmd->help, stdout);
+            std::fputs(edi::cli::helpText(*cmd).c_str(), stdout);
             return 0;
         }
     }
-    int status = cmd->run(port, args, stdout);
+    edi::cli::Args parsed;
+    std::string error;
+    if (!edi::cli::parseArgs(*cmd, args, parsed, error)) return edi::cli::badArguments(cmd->name, error);
+    int status = cmd->run(port, parsed, stdout);
     // What the stream still holds is written now; output that never arrived must not pass for success.
     errno = 0;
     if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == edi::cli::kOk)

@@ -15,16 +15,6 @@ namespace {
 using x12::NumField;
 using x12::SegmentStore;
 
-bool parseCount(const std::string& text, std::size_t& value) {
-    if (text.empty()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && p == text.data() + text.size();
-}
-
-void badArguments(const char* command, const char* message) {
-    std::fprintf(stderr, "edi-tool %s: %s (see 'edi-tool %s --help')\n", command, message, command);
-}
-
 // True when the load found no file to read: missing, not a regular file, or not openable or readable from its
 // first byte.
 bool unreadable(const x12::LoadResult& load) {
@@ -57,58 +47,11 @@ void printStore(const SegmentStore& s, std::FILE* out) {
     }
 }
 
-const char* kStoreHelp =
-    "Usage: edi-tool store [--main] [--interchange K | --set K | --merge] FILE\n"
-    "\n"
-    "Loads FILE (delimiters at the start of the file, terminator count, loader) and prints the segment store:\n"
-    "a header line, then one tab-separated line per row with the fields row, seg_id, level, loop_id, set_item,\n"
-    "seg_pos, file_item, ichg_item, provider_no and seg_text. Backslash, CR, LF and tab in a field are written\n"
-    "as \\\\, \\r, \\n and \\t.\n"
-    "\n"
-    "  --main           load as the main window does (items numbered over the whole file)\n"
-    "  --interchange K  print the K-th interchange cut out of the store\n"
-    "  --set K          print the K-th transaction set cut out of the store, items renumbered\n"
-    "  --merge          print all transaction sets merged into one\n";
-
-int runStore(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    bool main = false, merge = false;
-    std::size_t interchange = 0, set = 0;
-    std::string file;
-    int cuts = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--main") {
-            main = true;
-        } else if (a == "--merge") {
-            merge = true;
-            ++cuts;
-        } else if (a == "--interchange" || a == "--set") {
-            std::size_t value = 0;
-            if (i + 1 >= args.size() || !parseCount(args[i + 1], value) || value == 0) {
-                badArguments("store", "a positive number must follow --interchange and --set");
-                return kBadArguments;
-            }
-            (a == "--set" ? set : interchange) = value;
-            ++cuts;
-            ++i;
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            badArguments("store", ("unknown option " + a).c_str());
-            return kBadArguments;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            badArguments("store", "only one FILE");
-            return kBadArguments;
-        }
-    }
-    if (file.empty()) {
-        badArguments("store", "FILE is missing");
-        return kBadArguments;
-    }
-    if (cuts > 1 || (main && cuts > 0)) {
-        badArguments("store", "--main, --interchange, --set and --merge exclude each other");
-        return kBadArguments;
-    }
+int runStore(Platform& port, const Args& args, std::FILE* out) {
+    const bool main = args.has("--main"), merge = args.has("--merge");
+    const auto interchange = static_cast<std::size_t>(args.number("--interchange"));
+    const auto set = static_cast<std::size_t>(args.number("--set"));
+    const std::string& file = args.text("FILE");
     x12::LoadOptions options;
     options.wholeFileItems = main;
     x12::LoadResult load = x12::loadFile(port, file, options);
@@ -125,39 +68,19 @@ int runStore(Platform& port, const std::vector<std::string>& args, std::FILE* ou
     return unreadable(load) ? kUnreadable : kOk;
 }
 
-const char* kEnvelopeHelp =
-    "Usage: edi-tool envelope FILE K WHAT ANCHOR\n"
-    "\n"
-    "Prints envelope value WHAT within the K-th ANCHOR range (ANCHOR is ISA or ST) of the loaded FILE:\n"
-    "  1 ST01 set type, 2 ISA13 control number, 3 ST03 implementation guide, 4 version (4010, 5010 or ISA12),\n"
-    "  10 subscriber name (NM1*IL NM103), 11 submitter name (NM1*41 NM103). Empty when absent.\n";
-
-int runEnvelope(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    std::size_t k = 0, what = 0;
-    if (args.size() != 4 || !parseCount(args[1], k) || !parseCount(args[2], what)) {
-        badArguments("envelope", "expects FILE K WHAT ANCHOR");
-        return kBadArguments;
-    }
-    x12::LoadResult load = x12::loadFile(port, args[0]);
-    std::string value = x12::CTL39400AB(load.store, k, static_cast<int>(what), args[3]);
+int runEnvelope(Platform& port, const Args& args, std::FILE* out) {
+    const auto k = static_cast<std::size_t>(args.number("K"));
+    const auto what = static_cast<int>(args.number("WHAT"));
+    x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
+    std::string value = x12::CTL39400AB(load.store, k, what, args.text("ANCHOR"));
     std::fprintf(out, "%s\n", value.c_str());
     return unreadable(load) ? kUnreadable : kOk;
 }
 
-const char* kIndexHelp =
-    "Usage: edi-tool index FILE FIELD\n"
-    "\n"
-    "Prints the item index of the loaded FILE over numbering FIELD (1 file_item, 2 set_item, 3 ichg_item):\n"
-    "entry i is the first row of item i; entries are separated by one blank.\n";
-
-int runIndex(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    std::size_t field = 0;
-    if (args.size() != 2 || !parseCount(args[1], field) || field < 1 || field > 3) {
-        badArguments("index", "expects FILE FIELD with FIELD 1, 2 or 3");
-        return kBadArguments;
-    }
-    x12::LoadResult load = x12::loadFile(port, args[0]);
-    auto index = x12::CTL39400C(load.store, static_cast<int>(field));
+int runIndex(Platform& port, const Args& args, std::FILE* out) {
+    const auto field = static_cast<int>(args.number("FIELD"));
+    x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
+    auto index = x12::CTL39400C(load.store, field);
     std::string line;
     for (std::size_t i = 0; i < index.size(); ++i) {
         if (i) line += ' ';
@@ -167,18 +90,8 @@ int runIndex(Platform& port, const std::vector<std::string>& args, std::FILE* ou
     return unreadable(load) ? kUnreadable : kOk;
 }
 
-const char* kCountsHelp =
-    "Usage: edi-tool counts FILE\n"
-    "\n"
-    "Prints isa=N st=N hl22=N nm185=N hl20=N for the loaded FILE: interchanges, transaction sets, subscriber\n"
-    "hierarchy levels, billing provider names and billing provider hierarchy levels.\n";
-
-int runCounts(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    if (args.size() != 1) {
-        badArguments("counts", "expects FILE");
-        return kBadArguments;
-    }
-    x12::LoadResult load = x12::loadFile(port, args[0]);
+int runCounts(Platform& port, const Args& args, std::FILE* out) {
+    x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
     const SegmentStore& store = load.store;
     std::fprintf(out, "isa=%zu st=%zu hl22=%zu nm185=%zu hl20=%zu\n", x12::CTL39400AA(store, "ISA"),
                  x12::CTL39400AA(store, "ST"), x12::CTL39400AA(store, "HL"), x12::CTL39400AA(store, "NM185"),
@@ -186,44 +99,10 @@ int runCounts(Platform& port, const std::vector<std::string>& args, std::FILE* o
     return unreadable(load) ? kUnreadable : kOk;
 }
 
-const char* kViewHelp =
-    "Usage: edi-tool view FILE [--mode 100|101|102|1|2|3|4|5] [--out PATH]\n"
-    "\n"
-    "Prints the segment data view of the loaded FILE. Modes 100 (text), 101 (HTML lines) and 102 (RTF body) print\n"
-    "the text form of rows 1 to n - 1 as it is. Modes 1 to 5 print the lines of the interactive view, one per row:\n"
-    "1 loops and levels with error marks, 2 data segments (the default), 3 segment error notes, 4 element error\n"
-    "notes, 5 data segments numbered from the first row. In these lines backslash, CR, LF and tab are written as\n"
-    "\\\\, \\r, \\n and \\t. With --out the view is written to PATH (replaced when complete) instead of standard\n"
-    "output.\n";
-
-int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out) {
-    std::string file, outPath;
-    std::size_t mode = 2;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out") {
-            if (i + 1 >= args.size()) {
-                badArguments("view", "--out needs a value");
-                return kBadArguments;
-            }
-            outPath = args[++i];
-        } else if (args[i] == "--mode") {
-            if (i + 1 >= args.size() || !parseCount(args[i + 1], mode) ||
-                !((mode >= 1 && mode <= 5) || (mode >= 100 && mode <= 102))) {
-                badArguments("view", "--mode takes 100, 101, 102 or 1 to 5");
-                return kBadArguments;
-            }
-            ++i;
-        } else if (file.empty() && (args[i].empty() || args[i][0] != '-')) {
-            file = args[i];
-        } else {
-            badArguments("view", ("unexpected argument " + args[i]).c_str());
-            return kBadArguments;
-        }
-    }
-    if (file.empty()) {
-        badArguments("view", "FILE is missing");
-        return kBadArguments;
-    }
+int runView(Platform& port, const Args& args, std::FILE* out) {
+    const std::string& file = args.text("FILE");
+    const std::string& outPath = args.text("--out");
+    const auto mode = static_cast<std::size_t>(args.number("--mode"));
     x12::LoadResult load = x12::loadFile(port, file);
     const SegmentStore& store = load.store;
     std::unique_ptr<Sink> sink;
@@ -245,13 +124,72 @@ int runView(Platform& port, const std::vector<std::string>& args, std::FILE* out
     return unreadable(load) ? kUnreadable : kOk;
 }
 
+const Arg kFile{"FILE", "", ArgKind::Text, "the X12 file"};
+const Arg kOut{"--out", "PATH", ArgKind::Text,
+               "write to PATH (replaced only when complete) instead of standard output"};
+
 const CommandRegistrar registrar{
-    {"store", "print the segment store of an X12 file, one row per line", kStoreHelp, runStore},
-    {"envelope", "print an envelope value (set type, control number, guide, version, names)", kEnvelopeHelp,
+    {"store",
+     "print the segment store of an X12 file, one row per line",
+     "Loads FILE (delimiters at the start of the file, terminator count, loader) and prints the segment store: a "
+     "header line, then one tab-separated line per row with the fields row, seg_id, level, loop_id, set_item, "
+     "seg_pos, file_item, ichg_item, provider_no and seg_text. Backslash, CR, LF and tab in a field are written as "
+     "\\\\, \\r, \\n and \\t.",
+     {kFile},
+     {{"--main", "", ArgKind::Flag, "load as the main window does (items numbered over the whole file)"},
+      {"--interchange", "K", ArgKind::Number, "print the K-th interchange cut out of the store"},
+      {"--set", "K", ArgKind::Number, "print the K-th transaction set cut out of the store, items renumbered"},
+      {"--merge", "", ArgKind::Flag, "print all transaction sets merged into one"}},
+     {{"--main", "--interchange", "--set", "--merge"}},
+     runStore},
+    {"envelope",
+     "print an envelope value (set type, control number, guide, version, names)",
+     "Prints envelope value WHAT within the K-th ANCHOR range of the loaded FILE: 1 ST01 set type, 2 ISA13 control "
+     "number, 3 ST03 implementation guide, 4 version (4010, 5010 or ISA12), 10 subscriber name (NM1*IL NM103), "
+     "11 submitter name (NM1*41 NM103). Empty when absent.",
+     {kFile,
+      {"K", "", ArgKind::Number, "which range, counted from 1"},
+      {"WHAT", "", ArgKind::Choice, "the value", {1, 2, 3, 4, 10, 11}},
+      {"ANCHOR", "", ArgKind::Word, "the segment that opens each range", {}, {"ISA", "ST"}}},
+     {},
+     {},
      runEnvelope},
-    {"index", "print the item index over a numbering field", kIndexHelp, runIndex},
-    {"counts", "print the counts of interchanges, sets and hierarchy levels", kCountsHelp, runCounts},
-    {"view", "print the segment data view as a text form or as the lines of a view mode", kViewHelp, runView},
+    {"index",
+     "print the item index over a numbering field",
+     "Prints the item index of the loaded FILE over numbering FIELD (1 file_item, 2 set_item, 3 ichg_item): entry "
+     "i is the first row of item i; entries are separated by one blank.",
+     {kFile, {"FIELD", "", ArgKind::Choice, "the numbering field", {1, 2, 3}}},
+     {},
+     {},
+     runIndex},
+    {"counts",
+     "print the counts of interchanges, sets and hierarchy levels",
+     "Prints isa=N st=N hl22=N nm185=N hl20=N for the loaded FILE: interchanges, transaction sets, subscriber "
+     "hierarchy levels, billing provider names and billing provider hierarchy levels.",
+     {kFile},
+     {},
+     {},
+     runCounts},
+    {"view",
+     "print the segment data view as a text form or as the lines of a view mode",
+     "Prints the segment data view of the loaded FILE. Modes 100 (text), 101 (HTML lines) and 102 (RTF body) print "
+     "the text form of rows 1 to n - 1. Modes 1 to 5 print the lines of the interactive view, one per row: 1 loops "
+     "and levels with error marks, 2 data segments, 3 segment error notes, 4 element error notes, 5 data segments "
+     "numbered from the first row. In these lines backslash, CR, LF and tab are written as \\\\, \\r, \\n "
+     "and \\t.",
+     {kFile},
+     {{"--mode",
+       "MODE",
+       ArgKind::Choice,
+       "the text form or view mode",
+       {100, 101, 102, 1, 2, 3, 4, 5},
+       {},
+       1,
+       kMaxNumber,
+       "2"},
+      kOut},
+     {},
+     runView},
 };
 
 }  // namespace

@@ -182,4 +182,47 @@ TEST(EdiTool, AFailedWriteIsReportedAndFailsTheRun) {
 }
 
 }  // namespace
+// Arguments are checked against each command's declaration: numbers out of range (a loop counter must never see
+// 2^63 - 1), values not allowed, options that exclude each other, words of no option; each is exit 2 with a message
+// that names the fault, and nothing runs.
+TEST(EdiTool, ArgumentsOutsideTheDeclarationAreRefused) {
+    test::TempDir dir;
+    std::string file = dir.write("f.x12", test::x12File(test::claims837(1, 1), '*', ':', '~', "\n"));
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"field --item 9223372036854775807 '" + file + "' CLAIMID", "--item"},
+        {"field --occ 0 '" + file + "' CLAIMID", "--occ"},
+        {"field --item 99999999999999999999999 '" + file + "' CLAIMID", "--item"},
+        {"claim '" + file + "' 9223372036854775807", "ITEM"},
+        {"listing '" + file + "' --mode 7", "--mode"},
+        {"listing '" + file + "' --mode 103", "--out"},
+        {"store --set 1 --merge '" + file + "'", "excludes"},
+        {"store --colour '" + file + "'", "--colour"},
+        {"index '" + file + "' 4", "FIELD"},
+        {"envelope '" + file + "' 1 1 GS", "ANCHOR"},
+        {"counts", "FILE"},
+        {"field --list '" + file + "'", "--list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ToolRun run = tool(dir, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(EdiTool, HelpIsWrittenFromTheDeclaration) {
+    test::TempDir dir;
+    ToolRun help = tool(dir, "listing --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: edi-tool listing FILE [--mode 100|101|102|103|200] [--out PATH]\n", 0), 0u)
+        << help.out;
+    for (const char* part : {"\nArguments:\n  FILE", "\nOptions:\n  --mode MODE", "(default 100)", "--out PATH"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    ToolRun store = tool(dir, "store --help");
+    EXPECT_NE(store.out.find("[--main | --interchange K | --set K | --merge]"), std::string::npos) << store.out;
+}
+
 }  // namespace edi
