@@ -58,7 +58,8 @@ Reach reach(const FileText& text, std::uint64_t offset, std::size_t count, std::
 // The ISA checks' head read: the first `count` bytes, with their error texts. False when the file is not there or
 // cannot be opened or read.
 bool isaHead(Platform& port, const FileText& text, std::size_t count, std::string_view& head) {
-    switch (reach(text, 0, count, head)) {
+    // The header is read where the interchange begins: past a byte-order mark that the file may begin with.
+    switch (reach(text, byteOrderMarkLength(text), count, head)) {
         case Reach::Bytes:
             return true;
         case Reach::Missing:
@@ -622,7 +623,8 @@ SegmentStore loadFused(Platform& port, const std::string& file, FileText text, D
 SegmentStore mainWindowLoad(Platform& port, const std::string& file, FileText text, Delims d,
                             const std::vector<std::string>& loops) {
     const bool found = text.found();
-    SegmentStore store = loadFused(port, file, std::move(text), d, loops, 0);
+    const std::uint64_t start = byteOrderMarkLength(text);
+    SegmentStore store = loadFused(port, file, std::move(text), d, loops, start);
     if (!found) {
         SegmentStore missing(store.text(), 1, Delims{});
         missing.setHasDelims(false);
@@ -689,6 +691,11 @@ void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std
     loadWithMeter(port, file, readFileText(file), store, capacity, d, loops, startOffset);
 }
 
+std::uint64_t byteOrderMarkLength(const FileText& text) {
+    const std::string_view bytes = text.bytes.view();
+    return text.begin == 0 && bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
 SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
                        const std::vector<std::string>& loops) {
     return mainWindowLoad(port, file, readFileText(file), Delims{terminator, elemSep, subSep}, loops);
@@ -720,8 +727,11 @@ const char* loadStatusText(LoadStatus status) {
     return "";
 }
 
-LoadResult loadFile(Platform& port, const std::string& file, FileText text, const LoadOptions& options) {
+LoadResult loadFile(Platform& port, const std::string& file, FileText text, const LoadOptions& given) {
     LoadResult result;
+    // A file saved with a byte-order mark has its interchange three bytes in; positions stay those of the file.
+    LoadOptions options = given;
+    if (options.isaOffset == 0) options.isaOffset = byteOrderMarkLength(text);
     // The delimiter reads of the calling order, with their messages, from the bytes already read.
     result.delims = readDelims(port, file, text, options.isaOffset);
     const FileStatus status = text.status;
@@ -774,6 +784,8 @@ OpenCheck openForViewing(Platform& port, const std::string& file, FileText text)
         if (!port.askYesNo("Do you wish to use Notepad?", " Load Non Standard file into Notepad.", true)) return check;
         if (port.startEditor(file)) return check;
         check.isaOffset = CTL39400AJ(port, check.text);
+    } else {
+        check.isaOffset = byteOrderMarkLength(check.text);
     }
     check.message.clear();
     if (CTL39400AO(port, check.text)) port.messageBox("ZADUD file warning error. File is missing delimiters.", "");

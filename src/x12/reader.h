@@ -62,6 +62,10 @@ void loadBytes(TextBuffer bytes, SegmentStore& store, std::size_t capacity, Deli
 // The numbering pass over rows 1 to n - 1: set_item, file_item, ichg_item and provider_no.
 void numberItems(SegmentStore& store);
 
+// 3 when the text read from the start of a file begins with the UTF-8 byte-order mark (EF BB BF), else 0: the
+// interchange of such a file begins after it.
+std::uint64_t byteOrderMarkLength(const FileText& text);
+
 // CTL49700C: the main window's load: count, create, load with the given delimiters, then copy file_item into
 // set_item and ichg_item so items are numbered over the whole file. A missing file gives one row of empty fields.
 SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,

@@ -225,4 +225,18 @@ TEST(EdiTool, HelpIsWrittenFromTheDeclaration) {
     EXPECT_NE(store.out.find("[--main | --interchange K | --set K | --merge]"), std::string::npos) << store.out;
 }
 
+// A corpus file saved with a byte-order mark loads like any other: its claim is counted and listed.
+TEST(EdiTool, ACorpusFileWithAByteOrderMarkLoads) {
+    const std::string file = std::string(EDI_CORPUS_DIR) + "/x12/837I/cybx12__InstitutionalClaim1.txt";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "shared corpus not found; skipped";
+    test::TempDir dir;
+    ASSERT_EQ(test::TempDir::read(file).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(tool(dir, "counts '" + file + "'").out, "isa=1 st=1 hl22=1 nm185=1 hl20=1\n");
+    ToolRun listing = tool(dir, "listing '" + file + "' --mode 200");
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_NE(listing.out.find("DOE JOHN"), std::string::npos) << listing.out;
+    ToolRun field = tool(dir, "field '" + file + "' CLAIMID");
+    EXPECT_EQ(field.out, "1\t1\tCLAIMID\t201\t756048Q\n");
+}
+
 }  // namespace edi

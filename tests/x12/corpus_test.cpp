@@ -40,10 +40,12 @@ TEST(Corpus, EveryFileLoadsAsTheOracleDoes) {
         std::string bytes = slurp(path);
         test::ScriptPlatform port;
         SegmentStore s = loadX12(port, path.string());
-        Delims d = readDelims(port, path.string(), 0);
-        std::size_t count = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), d.term));
+        // A file that begins with a byte-order mark has its interchange three bytes in.
+        const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        Delims d = readDelims(port, path.string(), start);
+        std::size_t count = static_cast<std::size_t>(std::count(bytes.begin() + start, bytes.end(), d.term));
         ASSERT_EQ(s.size(), count);
-        auto naive = test::naiveScan(bytes, count, d.elem, d.term, "1000A");
+        auto naive = test::naiveScan(bytes, count, d.elem, d.term, "1000A", start);
         for (std::size_t r = 1; r <= s.size(); ++r) {
             const auto& want = naive[r - 1];
             if (s.segId(r) != want.segId || s.segText(r) != want.segText ||

@@ -78,8 +78,8 @@ TEST(LoadBuffer, StatusOfEachKindOfText) {
         {"interchange after a preamble", "Dear user\r\n" + plain, 11, LoadStatus::Ok, 0, 7},
         {"empty", "", 0, LoadStatus::Empty, 0, 0},
         {"no ISA", "GS*HC~ST*837~SE*1~", 0, LoadStatus::NoIsa, 0, 0},
-        // Loaded as before: the delimiters come from three bytes too early, the status says why.
-        {"byte-order mark", "\xEF\xBB\xBF" + plain, 0, LoadStatus::NoIsa, 0, 0},
+        // A file saved with a byte-order mark: the interchange begins after it (the test below looks closer).
+        {"byte-order mark", "\xEF\xBB\xBF" + plain, 3, LoadStatus::Ok, 0, 7},
         {"preamble without an offset", "Dear user\r\n" + plain, 0, LoadStatus::NoIsa, 0, 0},
         // Shorter than the header: the terminator is a blank, which splits the header's blank fields.
         {"short ISA", test::isaSegment().substr(0, 40) + "~GS*HC~", 0, LoadStatus::ShortIsa, 47, 0},
@@ -102,10 +102,39 @@ TEST(LoadBuffer, StatusOfEachKindOfText) {
     }
     ScriptPlatform port;
     LoadResult bom = load(port, "\xEF\xBB\xBF" + plain);
-    EXPECT_EQ(bom.delims.term, 'P');  // byte 106 counted from the mark, not from the "I"
+    EXPECT_EQ(bom.delims.term, '~');  // byte 106 counted from the "I" after the mark
     LoadResult shortIsa = load(port, test::isaSegment().substr(0, 40) + "~GS*HC~");
     EXPECT_GT(shortIsa.store.size(), 0u);
     EXPECT_EQ(shortIsa.delims.term, ' ');
+}
+
+// Files saved by Windows tools begin with a UTF-8 byte-order mark: every load looks for the interchange after it,
+// and positions stay positions in the file.
+TEST(LoadBuffer, AByteOrderMarkIsSkippedAndPositionsStayThoseOfTheFile) {
+    const std::vector<std::string> segs = {test::isaSegment(), "GS*HC*S*R", "ST*837*1", "HL*1**20*1", "HL*2*1*22*0",
+                                           "CLM*A*10",         "SE*5*1",    "GE*1*1",   "IEA*1*1"};
+    const std::string plain = x12File(segs, '*', ':', '~', "\r\n");
+    const std::string marked = "\xEF\xBB\xBF" + plain;
+    ScriptPlatform port;
+    LoadResult a = loadBuffer(port, plain), b = loadBuffer(port, marked);
+    ASSERT_TRUE(b) << loadStatusText(b.status);
+    ASSERT_EQ(b.store.size(), a.store.size());
+    EXPECT_EQ(b.store.segId(1), "ISA");
+    EXPECT_EQ(b.delims.term, '~');
+    EXPECT_EQ(b.store.segPos(4), a.store.segPos(4) + 3);  // HL rows remember where they are in the file
+    expectMatchesNaive(b.store, marked, b.delims, 3);
+    LoadOptions whole;
+    whole.wholeFileItems = true;  // the main window's load
+    LoadResult c = loadBuffer(port, marked, whole);
+    EXPECT_EQ(c.store.segId(1), "ISA");
+    EXPECT_EQ(c.store.fileItem(5), 1);
+    // The viewer's opening tests see the ISA after the mark and ask nothing.
+    test::TempDir dir;
+    OpenCheck check = openForViewing(port, dir.write("marked.x12", marked));
+    EXPECT_TRUE(check.proceed);
+    EXPECT_EQ(check.isaOffset, 3u);
+    EXPECT_TRUE(port.questions.empty());
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST(LoadBuffer, DelimitersAtFixedIsaPositions) {
@@ -146,7 +175,7 @@ TEST(IsaChecks, CheckMissingDelimiterAndSearch) {
         {"upper", "ISA*00", true, false, 0},
         {"lower", "isa*00", true, false, 0},
         {"blank after tag", "ISA 00", true, true, 0},
-        {"bom first", "\xEF\xBB\xBFISA*", false, false, 3},
+        {"bom first", "\xEF\xBB\xBFISA*", true, false, 3},  // the ISA test looks past a byte-order mark
         {"prose first", "hello\nxxIsA*", false, false, 8},
         {"no isa", "GS*HC~ST*837~", false, false, 0},
         {"two bytes", "IS", false, false, 0},
