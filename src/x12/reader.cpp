@@ -783,6 +783,8 @@ OpenCheck openForViewing(Platform& port, const std::string& file, FileText text)
             return check;
         if (!port.askYesNo("Do you wish to use Notepad?", " Load Non Standard file into Notepad.", true)) return check;
         if (port.startEditor(file)) return check;
+        // No editor started: say so, then read the file from its first "ISA" as when no editor is wanted.
+        port.messageBox("No text editor could be started for " + file + ".", " Load Non Standard file into Notepad.");
         check.isaOffset = CTL39400AJ(port, check.text);
     } else {
         check.isaOffset = byteOrderMarkLength(check.text);

@@ -590,10 +590,12 @@ TEST(OpeningForViewing, QuestionsWarningsAndEditorFallback) {
         EXPECT_EQ(port.started, std::vector<std::string>{"editor|" + name});
     }
     {
-        SCOPED_TRACE("no editor: the ISA is searched and loading goes on from it");
+        SCOPED_TRACE("no editor: the user is told, then the ISA is searched and loading goes on from it");
         ScriptPlatform port;
         port.programsAvailable(false).answerYesNo(true).answerYesNo(true);
         OpenCheck c = openForViewing(port, name, readOf(prose));
+        ASSERT_EQ(port.messages.size(), 2u);
+        EXPECT_EQ(port.messages[1].text, "No text editor could be started for " + name + ".");
         EXPECT_TRUE(c.proceed);
         EXPECT_EQ(c.message, "");
         EXPECT_EQ(c.isaOffset, 11u);
@@ -631,7 +633,8 @@ TEST(OpeningForViewing, AFileThatDoesNotOpenIsReportedByEachTest) {
     const std::string isaOpen = "<ERROR> ISA Check FC-Open #13", open = "Cfile <ERROR> FC-Open #13 f";
     EXPECT_EQ(texts(port),
               (std::vector<std::string>{isaOpen, "f ISA segment is unreadable. This may not be a standard X12 file.",
-                                        isaOpen, isaOpen, open, open, open, "Cfile <ERROR> FC-Fread #13"}));
+                                        "No text editor could be started for f.", isaOpen, isaOpen, open, open, open,
+                                        "Cfile <ERROR> FC-Fread #13"}));
 }
 
 TEST(OpeningForViewing, ReadsTheFileOnceAndLoadsWhatItRead) {
