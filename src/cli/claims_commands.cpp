@@ -2,6 +2,7 @@
 
 #include "claims/claim_fields.h"
 #include "cli/commands.h"
+#include "cli/x12_input.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -33,6 +34,7 @@ int runField(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadOptions options;
     options.wholeFileItems = true;
     const x12::LoadResult load = x12::loadFile(port, file, options);
+    if (int status = checkLoad("field", args, file, load); status != kGoOn) return status;
     const x12::SegmentStore& store = load.store;
     const x12::Delims d = load.delims;
     const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
@@ -50,7 +52,7 @@ int runField(Platform& port, const Args& args, std::FILE* out) {
             }
         }
     }
-    return load.notFound() ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 const CommandRegistrar registrar{
@@ -67,7 +69,8 @@ const CommandRegistrar registrar{
      {{"--item", "I", ArgKind::Number, "only item I"},
       {"--occ", "K", ArgKind::Number, "only claim occurrence K"},
       {"--list", "", ArgKind::Flag,
-       "print every name pattern of the claim field table with its group, in recognition order"}},
+       "print every name pattern of the claim field table with its group, in recognition order"},
+      forceOption()},
      {},
      runField,
      {"field --list"}},

@@ -8,6 +8,7 @@
 #include "claims/claim_view.h"
 #include "claims/listing.h"
 #include "cli/commands.h"
+#include "cli/x12_input.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -54,12 +55,9 @@ int runListing(Platform& port, const Args& args, std::FILE* out) {
     const std::string& outPath = args.text("--out");
     if (mode == 103 && outPath.empty()) return badArguments("listing", "--mode 103 (PDF) needs --out");
     const std::string& file = args.text("FILE");
-    FileText text = readFileText(file);
-    if (!text.found()) {
-        std::fprintf(stderr, "edi-tool listing: cannot read %s\n", file.c_str());
-        return kUnreadable;
-    }
-    x12::SegmentStore store = x12::loadFile(port, file, std::move(text)).store;
+    x12::LoadResult load = x12::loadFile(port, file);
+    if (int status = checkLoad("listing", args, file, load); status != kGoOn) return status;
+    const x12::SegmentStore& store = load.store;
     std::vector<std::size_t> index = x12::CTL39400C(store, 1);
     claims::ClaimData data(store, index, store.size(), store.delims());
     claims::ListingContext context{versionOf(store), file, false};
@@ -79,12 +77,9 @@ int runClaim(Platform& port, const Args& args, std::FILE* out) {
     const long long item = args.number("ITEM");
     if (mode == 103 && outPath.empty()) return badArguments("claim", "--mode 103 (PDF) needs --out");
     const std::string& file = args.text("FILE");
-    FileText text = readFileText(file);
-    if (!text.found()) {
-        std::fprintf(stderr, "edi-tool claim: cannot read %s\n", file.c_str());
-        return kUnreadable;
-    }
-    x12::SegmentStore store = x12::loadFile(port, file, std::move(text)).store;
+    x12::LoadResult load = x12::loadFile(port, file);
+    if (int status = checkLoad("claim", args, file, load); status != kGoOn) return status;
+    const x12::SegmentStore& store = load.store;
     std::vector<std::size_t> index = x12::CTL39400C(store, 1);
     claims::ClaimData data(store, index, store.size(), store.delims());
     if (static_cast<std::size_t>(item) > index.size()) {
@@ -120,7 +115,8 @@ const CommandRegistrar kRegistrar{
        1,
        kMaxNumber,
        "100"},
-      kOut},
+      kOut,
+      forceOption()},
      {},
      runListing},
     {"claim",
@@ -131,7 +127,8 @@ const CommandRegistrar kRegistrar{
      {{"FILE", "", ArgKind::Text, "the 837 file"}, {"ITEM", "", ArgKind::Number, "the item (subscriber) number"}},
      {{"--view", "VIEW", ArgKind::Choice, "the view", {0, 1, 2}, {}, 1, kMaxNumber, "0"},
       {"--mode", "MODE", ArgKind::Choice, "the form of the view", {100, 101, 102, 103}, {}, 1, kMaxNumber, "100"},
-      kOut},
+      kOut,
+      forceOption()},
      {},
      runClaim},
 };

@@ -4,6 +4,7 @@
 
 #include "base/sink.h"
 #include "cli/commands.h"
+#include "cli/x12_input.h"
 #include "x12/data_view.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
@@ -14,14 +15,6 @@ namespace {
 
 using x12::NumField;
 using x12::SegmentStore;
-
-// True when the load found no file to read: missing, not a regular file, or not openable or readable from its
-// first byte.
-bool unreadable(const x12::LoadResult& load) {
-    using x12::LoadStatus;
-    return load.notFound() || load.status == LoadStatus::OpenFailed ||
-           (load.status == LoadStatus::ReadFailed && load.offset == 0);
-}
 
 void printStore(const SegmentStore& s, std::FILE* out) {
     std::string line = "row\tseg_id\tlevel\tloop_id\tset_item\tseg_pos\tfile_item\tichg_item\tprovider_no\tseg_text\n";
@@ -55,6 +48,7 @@ int runStore(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadOptions options;
     options.wholeFileItems = main;
     x12::LoadResult load = x12::loadFile(port, file, options);
+    if (int status = checkLoad("store", args, file, load); status != kGoOn) return status;
     SegmentStore& store = load.store;
     if (!main) {
         if (interchange)
@@ -65,21 +59,23 @@ int runStore(Platform& port, const Args& args, std::FILE* out) {
             store = x12::CTL39400AH(store, x12::CTL39400AA(store, "ST"));
     }
     printStore(store, out);
-    return unreadable(load) ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 int runEnvelope(Platform& port, const Args& args, std::FILE* out) {
     const auto k = static_cast<std::size_t>(args.number("K"));
     const auto what = static_cast<int>(args.number("WHAT"));
     x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
+    if (int status = checkLoad("envelope", args, args.text("FILE"), load); status != kGoOn) return status;
     std::string value = x12::CTL39400AB(load.store, k, what, args.text("ANCHOR"));
     std::fprintf(out, "%s\n", value.c_str());
-    return unreadable(load) ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 int runIndex(Platform& port, const Args& args, std::FILE* out) {
     const auto field = static_cast<int>(args.number("FIELD"));
     x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
+    if (int status = checkLoad("index", args, args.text("FILE"), load); status != kGoOn) return status;
     auto index = x12::CTL39400C(load.store, field);
     std::string line;
     for (std::size_t i = 0; i < index.size(); ++i) {
@@ -87,16 +83,17 @@ int runIndex(Platform& port, const Args& args, std::FILE* out) {
         line += std::to_string(index[i]);
     }
     std::fprintf(out, "%s\n", line.c_str());
-    return unreadable(load) ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 int runCounts(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
+    if (int status = checkLoad("counts", args, args.text("FILE"), load); status != kGoOn) return status;
     const SegmentStore& store = load.store;
     std::fprintf(out, "isa=%zu st=%zu hl22=%zu nm185=%zu hl20=%zu\n", x12::CTL39400AA(store, "ISA"),
                  x12::CTL39400AA(store, "ST"), x12::CTL39400AA(store, "HL"), x12::CTL39400AA(store, "NM185"),
                  x12::CTL39400AN(store, 1));
-    return unreadable(load) ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 int runView(Platform& port, const Args& args, std::FILE* out) {
@@ -104,6 +101,7 @@ int runView(Platform& port, const Args& args, std::FILE* out) {
     const std::string& outPath = args.text("--out");
     const auto mode = static_cast<std::size_t>(args.number("--mode"));
     x12::LoadResult load = x12::loadFile(port, file);
+    if (int status = checkLoad("view", args, file, load); status != kGoOn) return status;
     const SegmentStore& store = load.store;
     std::unique_ptr<Sink> sink;
     if (outPath.empty())
@@ -121,7 +119,7 @@ int runView(Platform& port, const Args& args, std::FILE* out) {
         }
     }
     if (!sink->commit()) return cannotWrite("view", outPath.empty() ? "standard output" : outPath, sink->error());
-    return unreadable(load) ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 const Arg kFile{"FILE", "", ArgKind::Text, "the X12 file"};
@@ -139,7 +137,8 @@ const CommandRegistrar registrar{
      {{"--main", "", ArgKind::Flag, "load as the main window does (items numbered over the whole file)"},
       {"--interchange", "K", ArgKind::Number, "print the K-th interchange cut out of the store"},
       {"--set", "K", ArgKind::Number, "print the K-th transaction set cut out of the store, items renumbered"},
-      {"--merge", "", ArgKind::Flag, "print all transaction sets merged into one"}},
+      {"--merge", "", ArgKind::Flag, "print all transaction sets merged into one"},
+      forceOption()},
      {{"--main", "--interchange", "--set", "--merge"}},
      runStore},
     {"envelope",
@@ -151,7 +150,7 @@ const CommandRegistrar registrar{
       {"K", "", ArgKind::Number, "which range, counted from 1"},
       {"WHAT", "", ArgKind::Choice, "the value", {1, 2, 3, 4, 10, 11}},
       {"ANCHOR", "", ArgKind::Word, "the segment that opens each range", {}, {"ISA", "ST"}}},
-     {},
+     {forceOption()},
      {},
      runEnvelope},
     {"index",
@@ -159,7 +158,7 @@ const CommandRegistrar registrar{
      "Prints the item index of the loaded FILE over numbering FIELD (1 file_item, 2 set_item, 3 ichg_item): entry "
      "i is the first row of item i; entries are separated by one blank.",
      {kFile, {"FIELD", "", ArgKind::Choice, "the numbering field", {1, 2, 3}}},
-     {},
+     {forceOption()},
      {},
      runIndex},
     {"counts",
@@ -167,7 +166,7 @@ const CommandRegistrar registrar{
      "Prints isa=N st=N hl22=N nm185=N hl20=N for the loaded FILE: interchanges, transaction sets, subscriber "
      "hierarchy levels, billing provider names and billing provider hierarchy levels.",
      {kFile},
-     {},
+     {forceOption()},
      {},
      runCounts},
     {"view",

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <new>
 
 #include "base/fileio.h"
 #include "base/meter.h"
@@ -579,24 +581,40 @@ namespace {
 
 // The loader's body once the file's bytes are in hand (or known to be missing): the meter, the messages of the
 // whole-file read, the scan.
-void loadWithMeter(Platform& port, const std::string& file, FileText text, SegmentStore& store, std::size_t capacity,
+// False when memory for the rows ran out (the store is then empty and the user was told, as for a read that ran out
+// of memory).
+bool loadWithMeter(Platform& port, const std::string& file, FileText text, SegmentStore& store, std::size_t capacity,
                    Delims delims, const std::vector<std::string>& loops, std::uint64_t startOffset) {
     // A file too large for memory loads nothing: its header was kept for the checks only.
     if (text.status == FileStatus::OutOfMemory) text.bytes = TextBuffer();
     ProgressMeter meter(port, "Loading File " + file, kLoadTitle, text.bytes.size());
     if (!text.found()) {
-        showFileError(port, file + " File Not Found (1)");
+        // A folder or a device is there, only not a file: saying "not found" would send the user looking for it.
+        std::error_code ec;
+        if (text.status == FileStatus::NotRegular)
+            showFileError(port, std::filesystem::is_directory(file, ec) ? file + " is a directory, not a file."
+                                                                        : file + " is not a regular file.");
+        else
+            showFileError(port, file + " File Not Found (1)");
         store.reset(store.text(), capacity, delims);
         numberItems(store);
-        return;
+        return true;
     }
     if (text.status == FileStatus::OpenFailed)
         showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(text.error) + " " + file);
     if (text.status == FileStatus::ReadFailed || text.status == FileStatus::OutOfMemory)
         showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(text.error));
-    loadBytes(
-        std::move(text.bytes), store, capacity, delims, loops.empty() ? std::string_view("1000A") : loops[0],
-        startOffset, [](void* m, std::uint64_t pos) { static_cast<ProgressMeter*>(m)->advanceTo(pos); }, &meter);
+    try {
+        loadBytes(
+            std::move(text.bytes), store, capacity, delims, loops.empty() ? std::string_view("1000A") : loops[0],
+            startOffset, [](void* m, std::uint64_t pos) { static_cast<ProgressMeter*>(m)->advanceTo(pos); }, &meter);
+    } catch (const std::bad_alloc&) {
+        // No memory for the rows: nothing is loaded, and no exception leaves the loader.
+        store = SegmentStore();
+        showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(ENOMEM));
+        return false;
+    }
+    return true;
 }
 
 // Terminators of the loadable text from `from` on (none in the text of a file too large for memory).
@@ -610,21 +628,31 @@ std::uint64_t countTerminators(const FileText& text, char terminator, std::uint6
 // The terminator count, the store and the loader of the calling order over one read of the file: the count is
 // taken from the buffer the loader splits, and the rows are made once, by the loader, rather than prepared first
 // and initialised again.
+// `refused` is set when the text was refused for its segment count, `outOfMemory` when the rows did not fit.
 SegmentStore loadFused(Platform& port, const std::string& file, FileText text, Delims d,
-                       const std::vector<std::string>& loops, std::uint64_t isaOffset) {
+                       const std::vector<std::string>& loops, std::uint64_t isaOffset, bool* refused = nullptr,
+                       bool* outOfMemory = nullptr) {
     std::uint64_t count = countTerminators(text, d.term, isaOffset);
     SegmentStore store;
-    loadWithMeter(port, file, std::move(text), store, count, d, loops, isaOffset);
+    const std::uint64_t bytes = text.bytes.size() - std::min<std::uint64_t>(isaOffset, text.bytes.size());
+    if (count > maxSegments(bytes)) {
+        port.messageLines({tooManySegmentsText(file, d.term, count, bytes)}, "");
+        if (refused) *refused = true;
+        return store;
+    }
+    if (!loadWithMeter(port, file, std::move(text), store, count, d, loops, isaOffset) && outOfMemory)
+        *outOfMemory = true;
     return store;
 }
 
 // CTL49700C's work after the read: the fused load, then items numbered over the whole file; one row of empty
 // fields for a file that is not there.
 SegmentStore mainWindowLoad(Platform& port, const std::string& file, FileText text, Delims d,
-                            const std::vector<std::string>& loops) {
+                            const std::vector<std::string>& loops, bool* refused = nullptr,
+                            bool* outOfMemory = nullptr) {
     const bool found = text.found();
     const std::uint64_t start = byteOrderMarkLength(text);
-    SegmentStore store = loadFused(port, file, std::move(text), d, loops, start);
+    SegmentStore store = loadFused(port, file, std::move(text), d, loops, start, refused, outOfMemory);
     if (!found) {
         SegmentStore missing(store.text(), 1, Delims{});
         missing.setHasDelims(false);
@@ -691,6 +719,16 @@ void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std
     loadWithMeter(port, file, readFileText(file), store, capacity, d, loops, startOffset);
 }
 
+std::uint64_t maxSegments(std::uint64_t bytes) {
+    return bytes / 4 + 64;
+}
+
+std::string tooManySegmentsText(const std::string& file, char terminator, std::uint64_t count, std::uint64_t bytes) {
+    return file + " is not loaded: its segment terminator (byte " +
+           std::to_string(static_cast<unsigned char>(terminator)) + ") occurs " + std::to_string(count) + " times in " +
+           std::to_string(bytes) + " bytes. This is not an X12 file the program can read.";
+}
+
 std::uint64_t byteOrderMarkLength(const FileText& text) {
     const std::string_view bytes = text.bytes.view();
     return text.begin == 0 && bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -723,6 +761,8 @@ const char* loadStatusText(LoadStatus status) {
             return "the segment terminator never occurs";
         case LoadStatus::ShortIsa:
             return "the text ends within the ISA header";
+        case LoadStatus::TooManySegments:
+            return "the segment terminator is a byte the text is mostly made of";
     }
     return "";
 }
@@ -737,11 +777,18 @@ LoadResult loadFile(Platform& port, const std::string& file, FileText text, cons
     const FileStatus status = text.status;
     const int error = text.error;
     const std::uint64_t readEnd = text.begin + text.bytes.size();
+    bool refused = false, outOfMemory = false;
     if (options.wholeFileItems)
-        result.store = mainWindowLoad(port, file, std::move(text), result.delims, CTL39400AC());
+        result.store = mainWindowLoad(port, file, std::move(text), result.delims, CTL39400AC(), &refused, &outOfMemory);
     else
-        result.store = loadFused(port, file, std::move(text), result.delims, CTL39400AC(), options.isaOffset);
+        result.store = loadFused(port, file, std::move(text), result.delims, CTL39400AC(), options.isaOffset, &refused,
+                                 &outOfMemory);
     diagnose(result, status, error, readEnd, options.isaOffset);
+    if (refused) result.status = LoadStatus::TooManySegments;
+    if (outOfMemory) {
+        result.status = LoadStatus::OutOfMemory;
+        result.error = ENOMEM;
+    }
     return result;
 }
 
@@ -793,6 +840,14 @@ OpenCheck openForViewing(Platform& port, const std::string& file, FileText text)
     if (CTL39400AO(port, check.text)) port.messageBox("ZADUD file warning error. File is missing delimiters.", "");
     check.delims = readDelims(port, file, check.text, check.isaOffset);
     check.count = CTL39400I(port, check.text, check.delims.term, check.isaOffset);
+    const std::uint64_t bytes =
+        check.text.bytes.size() - std::min<std::uint64_t>(check.isaOffset, check.text.bytes.size());
+    if (check.count > maxSegments(bytes)) {
+        // Rows for every byte of a text made of its terminator would exhaust memory: the open ends with a message.
+        check.message = tooManySegmentsText(file, check.delims.term, check.count, bytes);
+        port.messageLines({check.message}, "");
+        return check;
+    }
     check.proceed = check.count > 0;
     return check;
 }

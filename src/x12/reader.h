@@ -74,17 +74,23 @@ SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator,
 // How a load went: first what happened to the file, then what its text lacks. A load always gives a store (what
 // could be read); the status says why it may hold less than the file.
 enum class LoadStatus {
-    Ok,            // an interchange header, its delimiters and at least one segment
-    Missing,       // no such file
-    NotRegular,    // a folder, device or pipe
-    OpenFailed,    // the file is there but did not open (errno)
-    ReadFailed,    // a read failed part way (errno; offset: the bytes read before it)
-    OutOfMemory,   // no memory for the file's text (errno ENOMEM); nothing was loaded
-    Empty,         // no bytes at all
-    NoIsa,         // the text does not begin with "ISA" (any case) at the interchange offset
-    NoTerminator,  // the segment terminator never occurs: no segment (offset: where the text ends)
-    ShortIsa,      // the text ends within the 106 bytes of the ISA header: delimiters missing from it are blanks
+    Ok,               // an interchange header, its delimiters and at least one segment
+    Missing,          // no such file
+    NotRegular,       // a folder, device or pipe
+    OpenFailed,       // the file is there but did not open (errno)
+    ReadFailed,       // a read failed part way (errno; offset: the bytes read before it)
+    OutOfMemory,      // no memory for the file's text (errno ENOMEM); nothing was loaded
+    Empty,            // no bytes at all
+    NoIsa,            // the text does not begin with "ISA" (any case) at the interchange offset
+    NoTerminator,     // the segment terminator never occurs: no segment (offset: where the text ends)
+    ShortIsa,         // the text ends within the 106 bytes of the ISA header: delimiters missing from it are blanks
+    TooManySegments,  // the terminator is a byte the text is mostly made of: refused, nothing was loaded
 };
+
+// The most segments a text of `bytes` bytes may have: one per four bytes (a segment is an identifier, a separator
+// and a terminator at the least; real segments are tens of bytes), plus a few for the tiniest files. A text whose
+// terminator is a common byte (a file of zeros, of one letter) would otherwise make a 56-byte row of every byte.
+std::uint64_t maxSegments(std::uint64_t bytes);
 
 // A short English description of a load status, for logs and diagnostics.
 const char* loadStatusText(LoadStatus status);
@@ -122,6 +128,9 @@ LoadResult loadFile(Platform& port, const std::string& file, FileText text, cons
 
 // The full load in the system's calling order (the store of loadFile).
 SegmentStore loadX12(Platform& port, const std::string& file, std::uint64_t isaOffset = 0);
+
+// The message of a refused text: the terminator occurs `count` times in `bytes` bytes of `file`.
+std::string tooManySegmentsText(const std::string& file, char terminator, std::uint64_t count, std::uint64_t bytes);
 
 // What the opening tests decided before a file is loaded for viewing.
 struct OpenCheck {

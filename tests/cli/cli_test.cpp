@@ -93,11 +93,20 @@ TEST(EdiTool, ExitCodesAndMessages) {
         std::string out;
         std::string err;
     } cases[] = {
-        {"store '" + missing + "'", 1, kHeader, missing + " File Not Found (1)\n"},
-        {"store --main '" + missing + "'", 1, kHeader + "1\t\t\t\t\t\t\t\t\t\n", missing + " File Not Found (1)\n"},
-        {"store '" + dir.path().string() + "'", 1, kHeader, dir.path().string() + " File Not Found (1)\n"},
-        {"store '" + dir.write("empty", "") + "'", 0, kHeader, ""},
-        {"counts '" + missing + "'", 1, "isa=0 st=0 hl22=0 nm185=0 hl20=0\n", missing + " File Not Found (1)\n"},
+        // A file that cannot be read ends the command after the loader's message; --force prints what the load
+        // gives, and the exit status still says the file was not read.
+        {"store '" + missing + "'", 1, "", missing + " File Not Found (1)\n"},
+        {"store --force '" + missing + "'", 1, kHeader, missing + " File Not Found (1)\n"},
+        {"store --main --force '" + missing + "'", 1, kHeader + "1\t\t\t\t\t\t\t\t\t\n",
+         missing + " File Not Found (1)\n"},
+        {"store '" + dir.path().string() + "'", 1, "", dir.path().string() + " is a directory, not a file.\n"},
+        {"counts '" + missing + "'", 1, "", missing + " File Not Found (1)\n"},
+        {"counts --force '" + missing + "'", 1, "isa=0 st=0 hl22=0 nm185=0 hl20=0\n",
+         missing + " File Not Found (1)\n"},
+        // A readable file that is not X12 is named and refused, unless --force asks to go on.
+        {"store '" + dir.write("empty", "") + "'", 1, "",
+         "edi-tool store: " + dir.file("empty") + " is empty: not an X12 file (--force goes on)\n"},
+        {"store --force '" + dir.file("empty") + "'", 0, kHeader, ""},
         {"store", 2, "", ""},
         {"store --set x f", 2, "", ""},
         {"store --set 1 --merge f", 2, "", ""},
@@ -217,7 +226,8 @@ TEST(EdiTool, HelpIsWrittenFromTheDeclaration) {
     test::TempDir dir;
     ToolRun help = tool(dir, "listing --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: edi-tool listing FILE [--mode 100|101|102|103|200] [--out PATH]\n", 0), 0u)
+    EXPECT_EQ(help.out.rfind("Usage: edi-tool listing FILE [--mode 100|101|102|103|200] [--out PATH] [--force]\n", 0),
+              0u)
         << help.out;
     for (const char* part : {"\nArguments:\n  FILE", "\nOptions:\n  --mode MODE", "(default 100)", "--out PATH"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;

@@ -44,6 +44,11 @@ TEST(Corpus, EveryFileLoadsAsTheOracleDoes) {
         const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         Delims d = readDelims(port, path.string(), start);
         std::size_t count = static_cast<std::size_t>(std::count(bytes.begin() + start, bytes.end(), d.term));
+        if (count > maxSegments(bytes.size() - start)) {
+            // A text mostly made of its terminator byte (a UTF-16 file) is refused, not split into a row a byte.
+            EXPECT_EQ(s.size(), 0u);
+            continue;
+        }
         ASSERT_EQ(s.size(), count);
         auto naive = test::naiveScan(bytes, count, d.elem, d.term, "1000A", start);
         for (std::size_t r = 1; r <= s.size(); ++r) {

@@ -226,10 +226,12 @@ TEST(PathOperations, NamesThatAreNoFileToRead) {
         std::string path;
         LoadStatus status;
         int error;
+        std::string message;  // a folder or device is named for what it is, not reported as missing
     } cases[] = {
-        {"missing", missing, LoadStatus::Missing, ENOENT},
-        {"folder", dir.path().string(), LoadStatus::NotRegular, EISDIR},
-        {"device", "/dev/null", LoadStatus::NotRegular, EINVAL},
+        {"missing", missing, LoadStatus::Missing, ENOENT, missing + " File Not Found (1)"},
+        {"folder", dir.path().string(), LoadStatus::NotRegular, EISDIR,
+         dir.path().string() + " is a directory, not a file."},
+        {"device", "/dev/null", LoadStatus::NotRegular, EINVAL, "/dev/null is not a regular file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,8 +242,8 @@ TEST(PathOperations, NamesThatAreNoFileToRead) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.notFound());
         EXPECT_EQ(r.store.size(), 0u);
-        // The delimiter reads stay silent; the loader says the file is not there.
-        EXPECT_EQ(texts(port), std::vector<std::string>{c.path + " File Not Found (1)"});
+        // The delimiter reads stay silent; the loader says why there is nothing to read.
+        EXPECT_EQ(texts(port), std::vector<std::string>{c.message});
         EXPECT_EQ(r.delims.term, ' ');
 
         ScriptPlatform quiet;
@@ -328,6 +330,35 @@ TEST(LoadFile, FaultsOfTheOneReadShowTheMessagesOfEachStep) {
     LoadResult noMemory = loadFile(port, "f.x12", readOf(good, FileStatus::OutOfMemory, ENOMEM));
     EXPECT_EQ(noMemory.delims.term, '~');
     EXPECT_EQ(noMemory.store.size(), 0u);
+}
+
+TEST(Loader, TextsMadeOfTheirTerminatorAreRefused) {
+    // The byte at offset 105 is the terminator; in a file of zeros or of one letter it is every byte, and each would
+    // become a row of its own. Such texts are refused with a message and load nothing, in both load orders.
+    const std::string header = x12File(kSmallInterchange).substr(0, 106);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"zeros", std::string(1 << 16, '\0')},
+        {"one letter", std::string(1 << 16, 'A')},
+        {"ISA header, then its terminator repeated", header.substr(0, 105) + std::string(4096, '~')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool main : {false, true}) {
+            ScriptPlatform port;
+            LoadResult r = load(port, c.bytes, 0, main);
+            EXPECT_EQ(r.status, LoadStatus::TooManySegments);
+            EXPECT_LE(r.store.size(), main ? 1u : 0u);
+            ASSERT_EQ(texts(port).size(), 1u);
+            EXPECT_NE(texts(port)[0].find("is not loaded: its segment terminator"), std::string::npos);
+        }
+    }
+    // A real file with a segment every few bytes stays within the bound.
+    ScriptPlatform port;
+    EXPECT_EQ(load(port, x12File(kSmallInterchange)).status, LoadStatus::Ok);
+    EXPECT_GE(maxSegments(0), 64u);
 }
 
 TEST(Loader, RowsFollowTerminatorsAndLineBreaks) {
