@@ -188,8 +188,8 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
     }
     report(state, std::chrono::duration<double>(spent).count(), file, '~', growth);
     state.counters["claims"] = benchmark::Counter(static_cast<double>(claims));
-    state.counters["report"] =
-        benchmark::Counter(static_cast<double>(reportBytes), benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
+    state.counters["report"] = benchmark::Counter(static_cast<double>(reportBytes), benchmark::Counter::kDefaults,
+                                                  benchmark::Counter::OneK::kIs1024);
 }
 
 void benchHl7Open(benchmark::State& state, std::uint64_t size) {

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 x12::Delims delimsOfHead(std::string_view head) {
     std::size_t isa = findNoCase(head, "ISA");
     if (isa == std::string_view::npos) isa = 0;
-    auto at = [&](std::size_t offset, char fallback) { return isa + offset < head.size() ? head[isa + offset] : fallback; };
+    auto at = [&](std::size_t offset, char fallback) {
+        return isa + offset < head.size() ? head[isa + offset] : fallback;
+    };
     x12::Delims d;
     d.term = at(105, '~');
     d.elem = at(103, '*');
@@ -71,8 +73,8 @@ AtomicCopy::AtomicCopy(std::string target) : target_(std::move(target)) {
     static std::mt19937_64 rng{std::random_device{}()};
     fs::path dest(target_);
     for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-        temp_ = (dest.parent_path() / ("." + dest.filename().string() + "." + std::to_string(rng() % 1000000000ULL) +
-                                       ".tmp"))
+        temp_ = (dest.parent_path() /
+                 ("." + dest.filename().string() + "." + std::to_string(rng() % 1000000000ULL) + ".tmp"))
                     .string();
         errno = 0;
         // "x": a new file only, never one that happens to have the same name.

@@ -30,7 +30,10 @@ TEST(CsvViewer, CellsFollowTheRulesOfTheTable) {
         std::size_t columns;
         Rows records;
     } cases[] = {
-        {"CR LF lines", "a,b,c\r\n1,2,3\r\n4,5,6\r\n", 3, {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}, {"", "", ""}}},
+        {"CR LF lines",
+         "a,b,c\r\n1,2,3\r\n4,5,6\r\n",
+         3,
+         {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}, {"", "", ""}}},
         {"short line", "a,b,c\r\nx,y\r\n", 3, {{"a", "b", "c"}, {"x", "", "y"}, {"", "", ""}}},
         {"long line", "a,b,c\r\np,q,r,s,t\r\n", 3, {{"a", "b", "c"}, {"p", "q", "t"}, {"", "", ""}}},
         {"quotes", "a,b,c\r\n\"Doe, John\",12\r\n", 3, {{"a", "b", "c"}, {"\"Doe", " John\"", "12"}, {"", "", ""}}},

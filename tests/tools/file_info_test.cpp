@@ -33,14 +33,32 @@ std::vector<std::string> flatten(const TreeNode& root) {
 
 TEST(FileInfo, AClaimFileGivesItsTreeCountsAndTotals) {
     TempDir dir;
-    const std::string file = dir.write(
-        "claims.x12",
-        x12File({isaSegment(), "GS*HC*S*R*20261213*1200*1*X*005010X222A1", "ST*837*0001", "HL*1**20*1",
-                 "NM1*85*2*CLINIC", "HL*2*1*22*0", "SBR*P*18", "SBR*S*18", "NM1*IL*1*DOE", "CLM*A1*150.00***11:B:1",
-                 "LX*1", "SV1*HC:99213*100.00*UN*1", "LX*2", "SV1*HC:99214*50*UN*1", "SE*12*0001", "ST*837*0002",
-                 "HL*1**20*1", "HL*2*1*22*0", "SBR*P*18", "CLM*A2*20.5", "SV2*0450*HC:1*19.25*UN*1", "SV3*AD:D1*1.25",
-                 "SE*6*0002", "GE*2*1", "IEA*1*000000001"},
-                '*', ':', '~', "\n"));
+    const std::string file = dir.write("claims.x12", x12File({isaSegment(),
+                                                              "GS*HC*S*R*20261213*1200*1*X*005010X222A1",
+                                                              "ST*837*0001",
+                                                              "HL*1**20*1",
+                                                              "NM1*85*2*CLINIC",
+                                                              "HL*2*1*22*0",
+                                                              "SBR*P*18",
+                                                              "SBR*S*18",
+                                                              "NM1*IL*1*DOE",
+                                                              "CLM*A1*150.00***11:B:1",
+                                                              "LX*1",
+                                                              "SV1*HC:99213*100.00*UN*1",
+                                                              "LX*2",
+                                                              "SV1*HC:99214*50*UN*1",
+                                                              "SE*12*0001",
+                                                              "ST*837*0002",
+                                                              "HL*1**20*1",
+                                                              "HL*2*1*22*0",
+                                                              "SBR*P*18",
+                                                              "CLM*A2*20.5",
+                                                              "SV2*0450*HC:1*19.25*UN*1",
+                                                              "SV3*AD:D1*1.25",
+                                                              "SE*6*0002",
+                                                              "GE*2*1",
+                                                              "IEA*1*000000001"},
+                                                             '*', ':', '~', "\n"));
     ScriptPlatform port;
     FileInformation info = CTLD47300A(port, file);
     EXPECT_EQ(info.totals.batches, 2u);
@@ -77,10 +95,10 @@ TEST(FileInfo, AClaimFileGivesItsTreeCountsAndTotals) {
         "  IEA",
     };
     EXPECT_EQ(flatten(info.tree), want);
-    EXPECT_EQ(fileInfoLabels(info.totals),
-              (std::vector<std::string>{"Batches: 2", "Claims: 2", "Claims Total: 170.50", "Remittances: 0",
-                                        "Remittance Total: 0.00", "Service Line Count: 4",
-                                        "Service Line Total: 170.50"}));
+    EXPECT_EQ(
+        fileInfoLabels(info.totals),
+        (std::vector<std::string>{"Batches: 2", "Claims: 2", "Claims Total: 170.50", "Remittances: 0",
+                                  "Remittance Total: 0.00", "Service Line Count: 4", "Service Line Total: 170.50"}));
     EXPECT_EQ(port.meterEvents.front(), "open|Parsing File " + file + "|Please Wait..");
     EXPECT_EQ(port.meterEvents.back(), "close");
 }
@@ -190,7 +208,7 @@ TEST(FileInfo, PiecesAndAmounts) {
     struct Case {
         const char* text;
         const char* shown;
-    } cases[] = {{"150.00", "150.00"}, {"", "0.00"},     {"abc", "0.00"},    {"12abc", "12.00"}, {" -3.5", "-3.50"},
+    } cases[] = {{"150.00", "150.00"}, {"", "0.00"},    {"abc", "0.00"},   {"12abc", "12.00"},  {" -3.5", "-3.50"},
                  {"+7", "7.00"},       {".25", "0.25"}, {"0.005", "0.01"}, {"1.23456", "1.23"}, {"-0.004", "0.00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -77,8 +77,8 @@ TEST(Hl7Viewer, SegmentRowsNameTheFieldsTheyKnow) {
          {"1>    MSH               Segment Name", "2>    ^~\\&              Encoding Characters",
           "3>    LAB               Sending Application"}},
         {"ZZ1|a|b", {"1>    ZZ1               ", "2>    a                 ", "3>    b                 "}},
-        {"PV1|1|A-VERY-LONG-FIELD-VALUE", {"1>    PV1               Segment Name", "2>    1                 ",
-                                           "3>    A-VERY-LONG-FIELD-VALUE"}},
+        {"PV1|1|A-VERY-LONG-FIELD-VALUE",
+         {"1>    PV1               Segment Name", "2>    1                 ", "3>    A-VERY-LONG-FIELD-VALUE"}},
         {"PID|1|2|3|4|5|Mom", {}},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,8 @@ std::size_t CTLD48200C(std::size_t record, std::size_t count) {
 
 std::size_t CTLD48200F(long long wanted, std::size_t count) {
     if (wanted < 1) return 1;
-    return static_cast<std::size_t>(wanted) > count ? std::max<std::size_t>(count, 1) : static_cast<std::size_t>(wanted);
+    return static_cast<std::size_t>(wanted) > count ? std::max<std::size_t>(count, 1)
+                                                    : static_cast<std::size_t>(wanted);
 }
 
 int CTLD48200D(int flag) {

@@ -22,14 +22,14 @@ constexpr std::uint64_t bit(int position) {
 
 // The masked positions of each kind (N3 and N4 mask every element and are handled apart).
 constexpr std::uint64_t kMaskedPositions[] = {
-    0,                                // None
+    0,                                   // None
     bit(4) | bit(5) | bit(6) | bit(10),  // NM103, NM104, NM105, NM109
-    0,                                // N3, N4
-    bit(3),                           // REF02
-    bit(3) | bit(5),                  // PER02, PER04
-    bit(5),                           // SBR04
-    bit(2),                           // CLM01
-    bit(7),                           // CLP06
+    0,                                   // N3, N4
+    bit(3),                              // REF02
+    bit(3) | bit(5),                     // PER02, PER04
+    bit(5),                              // SBR04
+    bit(2),                              // CLM01
+    bit(7),                              // CLP06
 };
 
 Kind kindOf(std::string_view id) {

@@ -183,7 +183,8 @@ void Pass::segment(std::string_view seg) {
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
                 std::size_t next = seg.find(sep, start + 1);
                 text_ = "CLM ";
-                text_ += seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
+                text_ +=
+                    seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
                 add(subscriberNode_, text_);
                 start = next;
             }
@@ -222,7 +223,8 @@ void Pass::segment(std::string_view seg) {
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
                 std::size_t next = seg.find(sep, start + 1);
                 text_ = "CLP ";
-                text_ += seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
+                text_ +=
+                    seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
                 add(clp, text_);
                 start = next;
             }
@@ -243,9 +245,7 @@ class Gather : public FileInfoListener {
         if (nodes_.size() <= id) nodes_.resize(id + 1);
         nodes_[id] = {std::string(text), parent};
     }
-    void controlCharacter(unsigned char code, std::uint64_t offset) override {
-        CTLD47300D(info_.report, code, offset);
-    }
+    void controlCharacter(unsigned char code, std::uint64_t offset) override { CTLD47300D(info_.report, code, offset); }
     // Builds the tree: children follow their parents in the order they were added.
     void finish() {
         std::vector<std::vector<std::size_t>> children(nodes_.size() + 1);
@@ -285,7 +285,8 @@ Amount amountOf(std::string_view text) {
     units *= 10000;
     if (i < text.size() && text[i] == '.') {
         std::int64_t scale = 1000;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) units += (text[i] - '0') * scale;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+            units += (text[i] - '0') * scale;
     }
     return {negative ? -units : units};
 }
