@@ -193,16 +193,19 @@ void Deidentifier::keepLast(const char* bytes, std::size_t size) {
 }
 
 DeidentifyResult CTLD49200A(Platform& port, const std::string& file) {
+    if (!isRegularFile(file)) return {};
+    const std::string output = deidentifiedPath(file);
+    std::error_code ec;
+    if (std::filesystem::exists(output, ec) && !port.askYesNo("Replace " + output + "?", "WARNING File Exists", false))
+        return {false, output, {}, 0};
+    return deidentifyInto(port, file, output);
+}
+
+DeidentifyResult deidentifyInto(Platform& port, const std::string& file, const std::string& output) {
     DeidentifyResult result;
     if (!isRegularFile(file)) return result;
-    result.output = deidentifiedPath(file);
+    result.output = output;
     const x12::Delims delims = toolDelims(file);
-
-    std::error_code ec;
-    if (std::filesystem::exists(result.output, ec) &&
-        !port.askYesNo("Replace " + result.output + "?", "WARNING File Exists", false))
-        return result;
-
     AtomicCopy copy(result.output);
     if (!copy.ok()) {
         showError(port, result.output + " <ERROR> FC-Create Write #" + errorCode2(copy.error()));

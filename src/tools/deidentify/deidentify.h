@@ -71,6 +71,10 @@ struct DeidentifyResult {
     std::uint64_t bytesRead = 0;
 };
 
+// De-identifies `file` into `output` (replacing it) under the meter "Parsing File " + name; the copy is written
+// whole or not at all. A missing file does nothing.
+DeidentifyResult deidentifyInto(Platform& port, const std::string& file, const std::string& output);
+
 // CTLD49200A: de-identifies `file` into its "DI_" copy: delimiters from the file's ISA, the replace question when
 // the copy exists, the meter "Parsing File " + name, then the copy written atomically. A missing file does nothing.
 DeidentifyResult CTLD49200A(Platform& port, const std::string& file);
