@@ -192,8 +192,7 @@ int runCsv(Platform&, const std::vector<std::string>& args, std::FILE* out) {
 
 const CommandRegistrar kRegistrar{
     {"deid", "write the de-identified DI_ copy of an X12 file", kDeidHelp, runDeid},
-    {"info", "print the file information of an X12 file: tree, counts, totals, control characters", kInfoHelp,
-     runInfo},
+    {"info", "print the file information of an X12 file: tree, counts, totals, control characters", kInfoHelp, runInfo},
     {"hl7", "print the HL7 viewer of a file, or the fields of one segment", kHl7Help, runHl7},
     {"csv", "print one record of a CSV file as the CSV viewer shows it", kCsvHelp, runCsv},
 };
