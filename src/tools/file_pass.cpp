@@ -73,9 +73,12 @@ AtomicCopy::AtomicCopy(std::string target) : target_(std::move(target)) {
     static std::mt19937_64 rng{std::random_device{}()};
     fs::path dest(target_);
     for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-        temp_ = (dest.parent_path() /
-                 ("." + dest.filename().string() + "." + std::to_string(rng() % 1000000000ULL) + ".tmp"))
-                    .string();
+        std::string name = ".";
+        name += dest.filename().string();
+        name += '.';
+        name += std::to_string(rng() % 1000000000ULL);
+        name += ".tmp";
+        temp_ = (dest.parent_path() / name).string();
         errno = 0;
         // "x": a new file only, never one that happens to have the same name.
         file_ = std::fopen(temp_.c_str(), "wbx");

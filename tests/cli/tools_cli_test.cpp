@@ -25,8 +25,8 @@ ToolRun tool(const test::TempDir& dir, const std::string& args) {
 
 TEST(EdiToolTools, DeidWritesTheCopyAndReplacesOnlyANamedOne) {
     test::TempDir dir;
-    const std::string file = dir.write(
-        "c.x12", test::x12File({test::isaSegment(), "NM1*IL*1*DOE*JOHN", "IEA*1*1"}, '*', ':', '~', "\r\n"));
+    const std::string file =
+        dir.write("c.x12", test::x12File({test::isaSegment(), "NM1*IL*1*DOE*JOHN", "IEA*1*1"}, '*', ':', '~', "\r\n"));
     ToolRun first = tool(dir, "deid '" + file + "'");
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, dir.file("DI_c.x12") + "\n\\r\\nIEA*1*1~\n");

@@ -32,15 +32,34 @@ constexpr std::uint64_t kMaskedPositions[] = {
     bit(7),                              // CLP06
 };
 
+constexpr std::uint32_t pack(char a, char b, char c = 0) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 | static_cast<unsigned char>(c);
+}
+
+// Every segment's identifier is looked up, so the lookup compares one packed number instead of texts.
 Kind kindOf(std::string_view id) {
-    if (id == "NM1") return NM1;
-    if (id == "N3" || id == "N4") return N3N4;
-    if (id == "REF") return REF;
-    if (id == "PER") return PER;
-    if (id == "SBR") return SBR;
-    if (id == "CLM") return CLM;
-    if (id == "CLP") return CLP;
-    return None;
+    if (id.size() == 2) {
+        const std::uint32_t key = pack(id[0], id[1]);
+        return key == pack('N', '3') || key == pack('N', '4') ? N3N4 : None;
+    }
+    if (id.size() != 3) return None;
+    switch (pack(id[0], id[1], id[2])) {
+        case pack('N', 'M', '1'):
+            return NM1;
+        case pack('R', 'E', 'F'):
+            return REF;
+        case pack('P', 'E', 'R'):
+            return PER;
+        case pack('S', 'B', 'R'):
+            return SBR;
+        case pack('C', 'L', 'M'):
+            return CLM;
+        case pack('C', 'L', 'P'):
+            return CLP;
+        default:
+            return None;
+    }
 }
 
 bool isMasked(int kind, int position) {
@@ -117,11 +136,46 @@ void Deidentifier::endId() {
     phase_ = kind_ == None ? Phase::Skip : Phase::Elements;
 }
 
+void Deidentifier::maskWhole(char* p, char* term) const {
+    const char elem = delims_.elem;
+    while (p < term && isWhite(*p)) ++p;
+    // The identifier is a few bytes long: found by hand, with a search only for a long one.
+    char* q = p;
+    while (q < term && q - p < 8 && *q != elem) ++q;
+    if (q - p == 8) q = static_cast<char*>(std::memchr(q, elem, static_cast<std::size_t>(term - q)));
+    if (!q || q == term) return;  // the identifier alone: nothing to mask
+    char* idEnd = q;
+    while (idEnd > p && isWhite(idEnd[-1])) --idEnd;
+    const int kind = kindOf(std::string_view(p, static_cast<std::size_t>(idEnd - p)));
+    if (kind == None) return;
+    // Elements are a few bytes long: one pass over them beats a search per element.
+    int position = 2;
+    bool masking = isMasked(kind, position);
+    for (++q; q < term; ++q) {
+        const char c = *q;
+        if (c == elem)
+            masking = isMasked(kind, ++position);
+        else if (masking)
+            *q = kMask[static_cast<unsigned char>(c)];
+    }
+}
+
 void Deidentifier::mask(char* bytes, std::size_t size) {
     const char term = delims_.term, elem = delims_.elem;
     char* p = bytes;
     char* const end = bytes + size;
+    bool lastInBlock = false;  // no terminator follows in this block
     while (p < end) {
+        // A segment that lies whole in this block, as nearly all do, is masked in one go; the byte-wise states
+        // below serve the segment that continues in the next block.
+        if (phase_ == Phase::Id && !idStarted_ && !lastInBlock) {
+            if (auto* t = static_cast<char*>(std::memchr(p, term, static_cast<std::size_t>(end - p)))) {
+                maskWhole(p, t);
+                p = t + 1;
+                continue;
+            }
+            lastInBlock = true;
+        }
         switch (phase_) {
             case Phase::First:
             case Phase::Skip: {

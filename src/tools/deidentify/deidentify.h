@@ -45,6 +45,8 @@ class Deidentifier {
   private:
     enum class Phase : std::uint8_t { First, Id, Skip, Elements };
     void startSegment();
+    // Masks the segment from `begin` to its terminator at `term`, all of it in the block.
+    void maskWhole(char* begin, char* term) const;
     void endId();
     void keepLast(const char* bytes, std::size_t size);
 

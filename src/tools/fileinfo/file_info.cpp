@@ -24,24 +24,45 @@ std::string number10(std::uint64_t n) {
 // The segments the pass looks at.
 enum class Seg { Other, ISA, IEA, ST, SE, HL, SBR, CLM, SV1, SV2, SV3, SVC, CLP };
 
+constexpr std::uint32_t pack(char a, char b, char c = 0) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 | static_cast<unsigned char>(c);
+}
+
+// Every segment's identifier is looked up, so the lookup compares one packed number instead of texts.
 Seg segOf(std::string_view id) {
-    switch (id.size()) {
-        case 2:
-            if (id == "ST") return Seg::ST;
-            if (id == "SE") return Seg::SE;
-            if (id == "HL") return Seg::HL;
-            return Seg::Other;
-        case 3:
-            if (id == "ISA") return Seg::ISA;
-            if (id == "IEA") return Seg::IEA;
-            if (id == "SBR") return Seg::SBR;
-            if (id == "CLM") return Seg::CLM;
-            if (id == "SV1") return Seg::SV1;
-            if (id == "SV2") return Seg::SV2;
-            if (id == "SV3") return Seg::SV3;
-            if (id == "SVC") return Seg::SVC;
-            if (id == "CLP") return Seg::CLP;
-            return Seg::Other;
+    if (id.size() == 2) {
+        switch (pack(id[0], id[1])) {
+            case pack('S', 'T'):
+                return Seg::ST;
+            case pack('S', 'E'):
+                return Seg::SE;
+            case pack('H', 'L'):
+                return Seg::HL;
+            default:
+                return Seg::Other;
+        }
+    }
+    if (id.size() != 3) return Seg::Other;
+    switch (pack(id[0], id[1], id[2])) {
+        case pack('I', 'S', 'A'):
+            return Seg::ISA;
+        case pack('I', 'E', 'A'):
+            return Seg::IEA;
+        case pack('S', 'B', 'R'):
+            return Seg::SBR;
+        case pack('C', 'L', 'M'):
+            return Seg::CLM;
+        case pack('S', 'V', '1'):
+            return Seg::SV1;
+        case pack('S', 'V', '2'):
+            return Seg::SV2;
+        case pack('S', 'V', '3'):
+            return Seg::SV3;
+        case pack('S', 'V', 'C'):
+            return Seg::SVC;
+        case pack('C', 'L', 'P'):
+            return Seg::CLP;
         default:
             return Seg::Other;
     }
@@ -135,7 +156,13 @@ void Pass::controlCharacters(const char* bytes, std::size_t size) {
 
 void Pass::segment(std::string_view seg) {
     const char sep = delims_.elem;
-    std::size_t idEnd = seg.find(sep);
+    // Identifiers are a few bytes after a line break: they are found by hand, with a search only for a long one.
+    std::size_t idEnd = 0;
+    while (idEnd < seg.size() && idEnd < 8 && seg[idEnd] != sep) ++idEnd;
+    if (idEnd == 8)
+        idEnd = seg.find(sep, idEnd);
+    else if (idEnd == seg.size())
+        idEnd = std::string_view::npos;  // no separator: the identifier alone
     std::string_view id = trim(seg.substr(0, idEnd), kWhiteSpace);
     switch (segOf(id)) {
         case Seg::Other:
@@ -317,12 +344,15 @@ std::size_t CTLD47300C(std::string_view segment, char elemSep) {
 
 void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset) {
     if (byte >= 32) return;
-    char digits[24];
-    report += "Character(";
-    report.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(byte)).ptr);
-    report += "):Position(";
-    report.append(digits, std::to_chars(digits, digits + sizeof digits, offset).ptr);
-    report += ")\r\n";
+    // One line per control character of the file: built in one buffer and appended once.
+    char line[64] = "Character(";
+    char* p = line + 10;
+    if (byte >= 10) *p++ = static_cast<char>('0' + byte / 10);
+    *p++ = static_cast<char>('0' + byte % 10);
+    std::memcpy(p, "):Position(", 11);
+    p = std::to_chars(p + 11, line + sizeof line, offset).ptr;
+    std::memcpy(p, ")\r\n", 3);
+    report.append(line, static_cast<std::size_t>(p + 3 - line));
 }
 
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener) {

@@ -75,8 +75,8 @@ FileInformation CTLD47300A(Platform& port, const std::string& file);
 // The labelled values the window shows, in its order ("Batches: " ...).
 std::vector<std::string> fileInfoLabels(const FileInfoTotals& totals);
 
-// The "X12 File Information" window (CTLD47300) as a core model: "Select a File" clears the last result, asks for
-// a file and runs the pass; the window shows the tree, the labelled values and the report.
+// CTLD47300: the "X12 File Information" window as a core model; "Select a File" clears the last result, asks for
+// a file and runs the pass, and the window shows the tree, the labelled values and the report.
 class FileInfoWindow {
   public:
     // A window whose file dialog starts in `startFolder`.

@@ -17,16 +17,18 @@ namespace edi::tools {
 // down to the end of what is kept so far, so the file needs one buffer of its size and one pass.
 class Hl7Loader {
   public:
+    // A loader for up to `capacity` bytes (the file's size); a file too large for memory gives an empty list.
     explicit Hl7Loader(std::size_t capacity) : capacity_(capacity) {
-        list_.text_.reset(new char[capacity == 0 ? 1 : capacity]);
+        list_.text_ = TextBuffer(capacity);
+        if (!list_.text_.ok()) capacity_ = 0;
     }
     // The buffer the next `size` bytes of the file are read into.
-    char* room() { return list_.text_.get() + read_; }
+    char* room() { return list_.text_.data() + read_; }
     std::size_t roomLeft() const { return capacity_ - read_; }
 
     // Takes `size` bytes just read into room().
     void take(std::size_t size) {
-        char* text = list_.text_.get();
+        char* text = list_.text_.data();
         std::size_t i = read_;
         const std::size_t end = read_ + size;
         constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
@@ -128,7 +130,7 @@ constexpr std::pair<int, const char*> kDelimiterLines[] = {{1, "- Composite Deli
 std::string_view Hl7Segments::segment(std::size_t k) const {
     if (k < 1 || k > ends_.size()) return {};
     std::uint64_t start = k == 1 ? 0 : ends_[k - 2];
-    return {text_.get() + start, static_cast<std::size_t>(ends_[k - 1] - start)};
+    return {text_.data() + start, static_cast<std::size_t>(ends_[k - 1] - start)};
 }
 
 Hl7Segments Hl7Segments::fromBytes(std::string_view bytes) {
@@ -236,8 +238,13 @@ std::vector<std::string> CTLD48701rows(std::string_view segment, std::string_vie
 
 std::vector<std::string> hl7DelimiterLines(std::string_view firstSegment) {
     std::vector<std::string> lines;
-    for (const auto& [which, label] : kDelimiterLines)
-        lines.push_back("(" + CTL48700B(firstSegment, which) + ")" + label);
+    for (const auto& [which, label] : kDelimiterLines) {
+        std::string line = "(";
+        line += CTL48700B(firstSegment, which);
+        line += ')';
+        line += label;
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/large_memory.h"
 #include "base/platform.h"
 #include "base/screen_model.h"
 
@@ -27,8 +28,8 @@ class Hl7Segments {
 
   private:
     friend class Hl7Loader;
-    std::unique_ptr<char[]> text_;
-    std::vector<std::uint64_t> ends_;  // end of each segment in text_
+    TextBuffer text_;
+    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> ends_;  // end of each segment in text_
 };
 
 // CTL48700A: true when the file's first three bytes, upper-cased, are "MSH"; a failed open or read is shown.
@@ -56,14 +57,14 @@ std::string CTL48700D(std::string_view id);
 // CTL48700F: the name of field `field` of segment `id` (0 = the identifier, "Segment Name"); "" for one not known.
 std::string CTL48700F(std::string_view id, int field);
 
-// The rows of the segment dialog (CTLD48701) for `segment` split at `separator`: number and ">" padded to 6, the
-// piece, the row padded to 24, the field name.
+// CTLD48701: the rows of the segment dialog for `segment` split at `separator` (number and ">" padded to 6, the
+// piece, the row padded to 24, the field name); Hl7SegmentScreen shows them.
 std::vector<std::string> CTLD48701rows(std::string_view segment, std::string_view separator);
 
 // The five delimiter lines of the viewer, "(" + character + ")" and the label, in the order the dialog shows them.
 std::vector<std::string> hl7DelimiterLines(std::string_view firstSegment);
 
-// The segment dialog (CTLD48701) as a screen: "- Segment Type : " with the identifier and the segment's name, and
+// The segment dialog as a screen: "- Segment Type : " with the identifier and the segment's name, and
 // one row per field.
 class Hl7SegmentScreen : public ScreenModel {
   public:
