@@ -208,8 +208,18 @@ TEST(FileInfo, PiecesAndAmounts) {
     struct Case {
         const char* text;
         const char* shown;
-    } cases[] = {{"150.00", "150.00"}, {"", "0.00"},    {"abc", "0.00"},   {"12abc", "12.00"},  {" -3.5", "-3.50"},
-                 {"+7", "7.00"},       {".25", "0.25"}, {"0.005", "0.01"}, {"1.23456", "1.23"}, {"-0.004", "0.00"}};
+    } cases[] = {{"150.00", "150.00"},
+                 {"", "0.00"},
+                 {"abc", "0.00"},
+                 {"12abc", "12.00"},
+                 {" -3.5", "-3.50"},
+                 {"+7", "7.00"},
+                 {".25", "0.25"},
+                 {"0.005", "0.01"},
+                 {"1.23456", "1.23"},
+                 {"-0.004", "0.00"},
+                 // No amount of the system has more than fourteen digits before the point; more are not counted.
+                 {"123456789012345678901", "12345678901234.00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(amountText(amountOf(c.text)), c.shown);

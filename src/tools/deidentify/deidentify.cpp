@@ -16,7 +16,7 @@ namespace {
 // The kinds of segment the masking table lists; positions count the identifier as 1.
 enum Kind : int { None, NM1, N3N4, REF, PER, SBR, CLM, CLP };
 
-constexpr std::uint64_t bit(int position) {
+constexpr std::uint64_t bit(std::size_t position) {
     return std::uint64_t{1} << position;
 }
 
@@ -62,7 +62,7 @@ Kind kindOf(std::string_view id) {
     }
 }
 
-bool isMasked(int kind, int position) {
+bool isMasked(int kind, std::size_t position) {
     if (kind == N3N4) return position >= 2;
     return position < 64 && (kMaskedPositions[kind] & bit(position)) != 0;
 }
@@ -92,7 +92,7 @@ void showError(Platform& port, const std::string& text) {
 }  // namespace
 
 int CTLD49200E(std::string_view segId, int position) {
-    return isMasked(kindOf(segId), position) ? 1 : 0;
+    return position >= 1 && isMasked(kindOf(segId), static_cast<std::size_t>(position)) ? 1 : 0;
 }
 
 std::string CTLD49200F(std::string_view text) {
@@ -149,7 +149,7 @@ void Deidentifier::maskWhole(char* p, char* term) const {
     const int kind = kindOf(std::string_view(p, static_cast<std::size_t>(idEnd - p)));
     if (kind == None) return;
     // Elements are a few bytes long: one pass over them beats a search per element.
-    int position = 2;
+    std::size_t position = 2;
     bool masking = isMasked(kind, position);
     for (++q; q < term; ++q) {
         const char c = *q;

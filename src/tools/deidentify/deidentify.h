@@ -57,7 +57,7 @@ class Deidentifier {
     bool idStarted_ = false;
     bool idOverflow_ = false;
     int kind_ = 0;
-    int position_ = 0;
+    std::size_t position_ = 0;
     bool masking_ = false;
     std::uint64_t taken_ = 0;
     std::uint64_t complete_ = 0;

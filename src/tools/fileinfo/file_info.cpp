@@ -1,6 +1,7 @@
 #include "tools/fileinfo/file_info.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -78,6 +79,17 @@ std::string_view piece(std::string_view seg, char sep, std::size_t n) {
     }
     std::size_t end = seg.find(sep, start);
     return seg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// Adds `amount` to `sum`, staying at the largest or smallest sum rather than wrapping.
+void addTo(Amount& sum, Amount amount) {
+    const std::int64_t a = sum.tenThousandths, b = amount.tenThousandths;
+    if (b > 0 && a > INT64_MAX - b)
+        sum.tenThousandths = INT64_MAX;
+    else if (b < 0 && a < INT64_MIN - b)
+        sum.tenThousandths = INT64_MIN;
+    else
+        sum.tenThousandths = a + b;
 }
 
 // The state of one pass: envelope flags, current nodes, counts.
@@ -202,7 +214,7 @@ void Pass::segment(std::string_view seg) {
         case Seg::CLM: {
             ++totals.claims;
             std::string_view amount = piece(seg, sep, 3);
-            totals.claimsTotal.tenThousandths += amountOf(amount).tenThousandths;
+            addTo(totals.claimsTotal, amountOf(amount));
             // One node per element, the identifier first.
             text_ = "CLM ";
             text_ += id;
@@ -221,16 +233,16 @@ void Pass::segment(std::string_view seg) {
         case Seg::SV1:
         case Seg::SV3:
             ++totals.serviceLineCount;
-            totals.serviceLineTotal.tenThousandths += amountOf(piece(seg, sep, 3)).tenThousandths;
+            addTo(totals.serviceLineTotal, amountOf(piece(seg, sep, 3)));
             return;
         case Seg::SV2:
             ++totals.serviceLineCount;
-            totals.serviceLineTotal.tenThousandths += amountOf(piece(seg, sep, 4)).tenThousandths;
+            addTo(totals.serviceLineTotal, amountOf(piece(seg, sep, 4)));
             return;
         case Seg::SVC: {
             ++totals.serviceLineCount;
             std::string_view amount = piece(seg, sep, 3);
-            totals.serviceLineTotal.tenThousandths += amountOf(amount).tenThousandths;
+            addTo(totals.serviceLineTotal, amountOf(amount));
             text_ = "SVC ";
             text_ += amount;
             add(subscriberNode_, text_);
@@ -239,7 +251,7 @@ void Pass::segment(std::string_view seg) {
         case Seg::CLP: {
             ++totals.remittances;
             std::string_view amount = piece(seg, sep, 4);
-            totals.remittanceTotal.tenThousandths += amountOf(amount).tenThousandths;
+            addTo(totals.remittanceTotal, amountOf(amount));
             text_ = "CLP  ";
             text_ += amount;
             std::size_t clp = add(setNode_, text_);
@@ -306,7 +318,8 @@ Amount amountOf(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     std::int64_t units = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        if (units < INT64_MAX / 100) units = units * 10 + (text[i] - '0');
+        // Digits beyond a hundred thousand billion are no amount of this system: they are not counted.
+        if (units < 10000000000000LL) units = units * 10 + (text[i] - '0');
         ++i;
     }
     units *= 10000;
