@@ -238,12 +238,14 @@ TEST(Deidentify, EveryCorpusFileKeepsItsStructure) {
         x12::OpenCheck in = x12::openForViewing(quiet, file), out = x12::openForViewing(quiet, r.output);
         ASSERT_EQ(in.proceed, out.proceed);
         if (!in.proceed) continue;
-        x12::SegmentStore a = x12::loadChecked(quiet, file, in), b = x12::loadChecked(quiet, r.output, out);
+        const x12::Delims inDelims = in.delims, outDelims = out.delims;
+        x12::SegmentStore a = x12::loadChecked(quiet, file, std::move(in));
+        x12::SegmentStore b = x12::loadChecked(quiet, r.output, std::move(out));
         ASSERT_EQ(a.size(), b.size());
         const x12::Delims tool = toolDelims(file);
-        const bool sameSplit = tool.term == in.delims.term && tool.elem == in.delims.elem;
+        const bool sameSplit = tool.term == inDelims.term && tool.elem == inDelims.elem;
         for (std::size_t row = 1; row <= a.size(); ++row) {
-            auto pa = pieces(a.segText(row), in.delims.elem), pb = pieces(b.segText(row), out.delims.elem);
+            auto pa = pieces(a.segText(row), inDelims.elem), pb = pieces(b.segText(row), outDelims.elem);
             ASSERT_EQ(pa.size(), pb.size()) << "row " << row;
             if (!sameSplit || row == 1) continue;
             const std::string id(trim(pa[0], kWhiteSpace));
