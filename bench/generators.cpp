@@ -578,8 +578,86 @@ GenResult generate835(const std::string& path, std::uint64_t targetBytes, std::u
     return finish(f, w, path, r);
 }
 
+GenResult generateHl7(const std::string& path, std::uint64_t targetBytes, std::uint64_t seed) {
+    GenResult r;
+    std::FILE* f = openOut(path, r);
+    if (!f) return r;
+    Prng rng(seed);
+    std::string buffer, msg;
+    buffer.reserve(1 << 20);
+    std::uint64_t bytes = 0, segments = 0;
+    bool failed = false;
+    auto flush = [&] {
+        if (!buffer.empty() && std::fwrite(buffer.data(), 1, buffer.size(), f) != buffer.size()) failed = true;
+        bytes += buffer.size();
+        buffer.clear();
+    };
+    auto seg = [&](std::string text) {
+        msg += text;
+        msg += "\r\n";
+        ++segments;
+    };
+    auto num = [&](std::int64_t lo, std::int64_t hi) { return std::to_string(rng.range(lo, hi)); };
+    auto stamp = [&] {
+        return "2024" + std::to_string(rng.range(10, 12)) + std::to_string(rng.range(10, 28)) +
+               std::to_string(rng.range(10, 23)) + std::to_string(rng.range(10, 59)) + "00";
+    };
+    for (std::uint64_t n = 1;; ++n) {
+        msg.clear();
+        const bool result = rng.percent(50);
+        const std::string last = rng.pick(kLastNames), first = rng.pick(kFirstNames);
+        const Place& place = rng.pick(kPlaces);
+        const std::string when = stamp();
+        seg("MSH|^~\\&|" + std::string(result ? "LAB" : "ADT") + "|" + rng.pick(kClinics) + "|EHR|HOSPITAL|" + when +
+            "||" + (result ? "ORU^R01" : "ADT^A01") + "|MSG" + std::to_string(n) + "|P|2.5.1");
+        if (!result) seg("EVN|A01|" + when);
+        seg("PID|1||" + num(100000, 999999) + "^^^HOSP^MR||" + last + "^" + first + "^A||19" + num(40, 99) + "0" +
+            num(1, 9) + "1" + num(0, 9) + "|" + (rng.percent(50) ? "F" : "M") + "|||" + num(100, 9999) + " " +
+            rng.pick(kStreets) + "^^" + place.city + "^" + place.state + "^" + place.zip5 + "||(555)" + num(100, 999) +
+            "-" + num(1000, 9999) + "|||S||ACC" + num(1000000, 9999999));
+        seg("PV1|1|" + std::string(rng.percent(50) ? "O" : "I") + "|CLINIC^" + num(100, 999) + "^1|||||" +
+            num(1000, 9999) + "^" + rng.pick(kLastNames) + "^" + rng.pick(kFirstNames));
+        if (result) {
+            seg("ORC|RE|ORD" + num(100000, 999999) + "|FIL" + num(100000, 999999));
+            seg("OBR|1|ORD" + num(100000, 999999) + "||" + rng.pick(kProcedures).code + "^PANEL^CPT|||" + when);
+            const int observations = static_cast<int>(rng.range(2, 14));
+            for (int k = 1; k <= observations; ++k)
+                seg("OBX|" + std::to_string(k) + "|NM|" + num(1000, 99999) + "-" + num(0, 9) + "^ANALYTE " +
+                    std::to_string(k) + "^LN||" + num(1, 400) + "." + num(0, 9) + "|mg/dL|" + num(1, 50) + "-" +
+                    num(51, 400) + "|N|||F|||" + when);
+        } else {
+            seg("NK1|1|" + std::string(rng.pick(kLastNames)) + "^" + rng.pick(kFirstNames) + "|SPO");
+            seg("DG1|1||" + std::string(rng.pick(kDiagnoses)) + "^DIAGNOSIS^I10||" + when + "|A");
+            seg("IN1|1|" + std::string(rng.pick(kPayers).id) + "|" + rng.pick(kPayers).id + "|" +
+                rng.pick(kPayers).name);
+        }
+        if (n > 1 && bytes + buffer.size() + msg.size() > targetBytes) break;
+        buffer += msg;
+        r.claims = n;
+        if (buffer.size() >= (1u << 20)) flush();
+    }
+    flush();
+    const bool closed = std::fclose(f) == 0;
+    if (failed || !closed) {
+        r.error = "cannot write " + path;
+        return r;
+    }
+    r.ok = true;
+    r.bytes = bytes;
+    r.segments = segments;
+    return r;
+}
+
 GenResult generate(FileKind kind, const std::string& path, std::uint64_t targetBytes, std::uint64_t seed) {
-    return kind == FileKind::Claims837P ? generate837P(path, targetBytes, seed) : generate835(path, targetBytes, seed);
+    switch (kind) {
+        case FileKind::Claims837P:
+            return generate837P(path, targetBytes, seed);
+        case FileKind::Remittance835:
+            return generate835(path, targetBytes, seed);
+        case FileKind::Hl7Messages:
+            return generateHl7(path, targetBytes, seed);
+    }
+    return {};
 }
 
 std::optional<std::uint64_t> parseSize(std::string_view text) {
@@ -616,8 +694,9 @@ std::filesystem::path outDir() {
 // version, so a changed generator never reuses an old file. "" when it cannot be made.
 std::string cachedFile(FileKind kind, std::uint64_t size, std::string& error) {
     const std::filesystem::path dir = outDir();
-    const std::string name = std::string(kind == FileKind::Claims837P ? "837p" : "835") + "-" + sizeLabel(size) + "-s" +
-                             std::to_string(kDefaultSeed) + "-v" + std::to_string(kGeneratorVersion) + ".x12";
+    const char* label = kind == FileKind::Claims837P ? "837p" : kind == FileKind::Remittance835 ? "835" : "hl7";
+    const std::string name = std::string(label) + "-" + sizeLabel(size) + "-s" + std::to_string(kDefaultSeed) + "-v" +
+                             std::to_string(kGeneratorVersion) + (kind == FileKind::Hl7Messages ? ".hl7" : ".x12");
     const std::filesystem::path file = dir / name;
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0) return file.string();

@@ -39,6 +39,7 @@ while IFS= read -r -d '' f; do
     done
     for fld in 1 2 3; do run "$key.index-$fld" index "$f" "$fld"; done
     run "$key.counts" counts "$f"
+    run "$key.info" info "$f"
     for mode in 100 101 102 1 2 3 4 5; do run "$key.view-$mode" view "$f" --mode "$mode"; done
     case "$rel" in
     837* | mixed/* | _nonstandard/*)

@@ -1,5 +1,6 @@
 // Renders the desktop program's windows to PNG files: the main window on each tab, the Functions menu, the
-// Information dialog, the progress meter, "Select File to Load" and the message boxes. Run it in the folder whose
+// Information dialog, the progress meter, "Select File to Load", the message boxes and the file tools (an HL7 file
+// from $EDI_SHOTS_HL7, a CSV file from $EDI_SHOTS_CSV). Run it in the folder whose
 // recent-list file and maps it should show (scripts/screenshots.sh prepares one).
 //   edi-desk-shots OUTDIR
 #include <QApplication>
@@ -8,18 +9,28 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
+#include "base/fileio.h"
 #include "base/recent_lists.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
 #include "gui/browse_dialog.h"
+#include "gui/file_info_window.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "gui/utility_tab.h"
 #include "shell/select_file_screen.h"
+#include "tools/csv/csv_viewer.h"
+#include "tools/deidentify/deidentify.h"
+#include "tools/hl7/hl7_viewer.h"
 #include "x12/data_view.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
@@ -141,6 +152,51 @@ int main(int argc, char* argv[]) {
             view.press(edi::claims::ClaimViewScreen::ChangeView, port);
             dialog.refresh();
         }
+    }
+
+    // The file tools: the file information window and the de-identified copy of the first X12 file, the HL7 viewer
+    // with one segment's fields, and the CSV viewer on its second record.
+    if (argc >= 3) {
+        const std::string file = argv[2];
+        edi::gui::FileInfoWindow* info = window.showFileInformation();
+        info->showFile(file);
+        info->tree()->setCurrentItem(info->tree()->topLevelItem(0)->child(1));
+        save(info, QStringLiteral("tool-file-information"));
+        info->close();
+
+        const std::string copy =
+            edi::tools::deidentifiedPath(QDir::current().filePath(QStringLiteral("claims.x12")).toStdString());
+        std::filesystem::copy_file(file, QDir::current().filePath(QStringLiteral("claims.x12")).toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        edi::tools::CTLD49200A(port, QDir::current().filePath(QStringLiteral("claims.x12")).toStdString());
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, copy);
+        edi::x12::DataView view(store, store.delims(), copy);
+        edi::gui::BrowseDialog dialog(view, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("tool-deidentified-copy"));
+        shootMessage(QMessageBox::Question, QStringLiteral("WARNING File Exists"),
+                     QString::fromStdString("Replace " + copy + "?"), QMessageBox::Yes | QMessageBox::No,
+                     QStringLiteral("tool-deidentify-replace"), &window);
+    }
+    if (const char* hl7 = std::getenv("EDI_SHOTS_HL7")) {
+        edi::tools::Hl7Viewer viewer(edi::tools::CTL48700(port, hl7));
+        edi::gui::BrowseDialog dialog(viewer, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("tool-hl7-viewer"));
+        edi::tools::Hl7SegmentScreen segment(
+            std::string(viewer.segments().segment(std::min<std::size_t>(3, viewer.lineCount()))),
+            viewer.fieldSeparator());
+        edi::gui::BrowseDialog segmentDialog(segment, port, &window);
+        segmentDialog.show();
+        save(&segmentDialog, QStringLiteral("tool-hl7-segment"));
+    }
+    if (const char* csv = std::getenv("EDI_SHOTS_CSV")) {
+        edi::tools::CsvViewer viewer(edi::tools::CsvTable(edi::readWholeFile(csv).bytes));
+        viewer.press(edi::tools::CsvViewer::Next, port);
+        edi::gui::BrowseDialog dialog(viewer, port, &window);
+        dialog.show();
+        dialog.view()->selectRow(2);
+        save(&dialog, QStringLiteral("tool-csv-viewer"));
     }
 
     shootMessage(QMessageBox::Information, QStringLiteral("Loop counts"),

@@ -34,6 +34,10 @@ printf '[MRU-Files]\r\n1=%s\r\n2=%s\r\n[MRU-Folders]\r\n1=%s\r\n2=%s\r\n[Folders
 # A real claim file for the loaded utility tab and the data view, when the shared corpus is beside the repository.
 corpus="$here/../shared/corpus/x12"
 sample="$corpus/837P/badx12__X222-ambulance.edi"
+printf 'CLAIMID,PATLNAME,PATFNAME,CLAIMAMT,SERVICEDATE,,NOTE\r\nC1001,DOE,JANE,150.00,20240105,,"first, visit"\r\nC1002,ROE,RICHARD,75.5,20240109,,\r\n' \
+    >"$work/export.csv"
+export EDI_SHOTS_CSV="$work/export.csv"
+if [ -f "$corpus/../hl7/ADT/lfhhl7__sample_win.hl7" ]; then export EDI_SHOTS_HL7="$corpus/../hl7/ADT/lfhhl7__sample_win.hl7"; fi
 cd "$work"
 if [ -f "$sample" ]; then
     # Then one professional, one institutional and one dental claim file for the listing and the claim views.

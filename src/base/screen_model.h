@@ -59,6 +59,8 @@ class ScreenModel {
     virtual std::size_t current() const = 0;
     // Moves the current line (the dialog calls this when the user moves the highlight).
     virtual void setCurrent(std::size_t i) = 0;
+    // True when the caption and footer change with the current line (the dialog then shows them again on each move).
+    virtual bool textsFollowCurrent() const { return false; }
 
     // The buttons, left to right.
     virtual std::vector<ScreenButton> buttons() const = 0;

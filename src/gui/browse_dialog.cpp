@@ -83,12 +83,7 @@ BrowseDialog::BrowseDialog(ScreenModel& screen, Platform& port, QWidget* parent)
 
 void BrowseDialog::refresh() {
     setWindowTitle(fromCp1252(screen_.title()));
-    QString caption = fromCp1252(screen_.caption());
-    caption_->setText(caption);
-    caption_->setVisible(!caption.isEmpty());
-    QString footer = fromCp1252(screen_.footer());
-    footer_->setText(footer);
-    footer_->setVisible(!footer.isEmpty());
+    showTexts();
     // A heading-less browse keeps its header row: it holds the column the lines scroll in.
     lines_->setHeading(fromCp1252(screen_.heading()));
     syncing_ = true;
@@ -195,6 +190,16 @@ void BrowseDialog::goToRow(int row) {
 void BrowseDialog::onCurrentChanged(const QModelIndex& current) {
     if (syncing_ || !current.isValid()) return;
     screen_.setCurrent(static_cast<std::size_t>(current.row()) + 1);
+    if (screen_.textsFollowCurrent()) showTexts();
+}
+
+void BrowseDialog::showTexts() {
+    QString caption = fromCp1252(screen_.caption());
+    caption_->setText(caption);
+    caption_->setVisible(!caption.isEmpty());
+    QString footer = fromCp1252(screen_.footer());
+    footer_->setText(footer);
+    footer_->setVisible(!footer.isEmpty());
 }
 
 void BrowseDialog::press(int button) {

@@ -48,6 +48,7 @@ class BrowseDialog : public QDialog {
     void activateCurrent();
     void apply(ScreenAction action);
     void showCurrent();
+    void showTexts();
     void rebuildButtons();
     void bindShortcuts();
     void widenColumn();

@@ -34,6 +34,7 @@
 
 #include "base/recent_lists.h"
 #include "gui/dialog_placement.h"
+#include "gui/file_info_window.h"
 #include "gui/help_window.h"
 #include "gui/info_dialog.h"
 #include "gui/lines_model.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(Platform& port, QWidget* parent)
     utility_ = new UtilityTab(port_, model_.productCode(), tabs_);
     folders_ = new FoldersTab(model_, tabs_);
     tools_ = new ToolsTab(model_, tabs_);
+    connect(tools_, &ToolsTab::fileInformationRequested, this, &MainWindow::showFileInformation);
     tabs_->addTab(utility_, QStringLiteral("X12 File Utility"));
     tabs_->addTab(new TablesTab(model_, tabs_), QStringLiteral("Tables"));
     tabs_->addTab(folders_, QStringLiteral("Folders"));
@@ -157,12 +159,12 @@ void MainWindow::buildMenu() {
     clearRecent_->setObjectName(QStringLiteral("clearFileListAction"));
     clearRecent_->setStatusTip(QStringLiteral("Most Recently Used Files.."));
     functions_->addSeparator();
-    QAction* deidentify = functions_->addAction(QStringLiteral("X12 File De-&Identifier"));
+    QAction* deidentify =
+        functions_->addAction(QStringLiteral("X12 File De-&Identifier"), this, [this] { model_.deidentify(); });
     deidentify->setObjectName(QStringLiteral("deidentifierAction"));
-    widgets::sayLater(deidentify, this, "The de-identifier");
-    QAction* information = functions_->addAction(QStringLiteral("X12 File In&formation"));
+    QAction* information =
+        functions_->addAction(QStringLiteral("X12 File In&formation"), this, &MainWindow::showFileInformation);
     information->setObjectName(QStringLiteral("fileInformationAction"));
-    widgets::sayLater(information, this, "The file information");
     QAction* documentation =
         functions_->addAction(QStringLiteral("&Documentation"), this, &MainWindow::openDocumentation);
     documentation->setObjectName(QStringLiteral("documentationAction"));
@@ -259,7 +261,7 @@ void MainWindow::buildToolbar() {
                 break;
             }
             case ToolbarImage::ViewHl7:
-                widgets::sayLater(button, this, "The HL7 viewer");
+                connect(button, &QToolButton::clicked, this, [this] { model_.viewHl7(); });
                 break;
             case ToolbarImage::Documentation:
                 connect(button, &QToolButton::clicked, this, &MainWindow::openDocumentation);
@@ -283,6 +285,18 @@ void MainWindow::rebuildViewerDropDown() {
         int key = item.key;
         connect(action, &QAction::triggered, this, [this, key] { model_.viewToolbarRecent(key); });
     }
+}
+
+FileInfoWindow* MainWindow::showFileInformation() {
+    // One window at a time: a second request brings the open one to the front.
+    if (!fileInfoWindow_) {
+        fileInfoWindow_ = new FileInfoWindow(port_, model_.startFolder(), this);
+        fitAndCentre(fileInfoWindow_);
+    }
+    fileInfoWindow_->show();
+    fileInfoWindow_->raise();
+    fileInfoWindow_->activateWindow();
+    return fileInfoWindow_;
 }
 
 void MainWindow::showInformation() {

@@ -3,6 +3,7 @@
 // "X12 File Utility", "Tables", "Folders", "Tools" and the message bar. It stays open for the whole run; its state
 // and flows are the shell's main-window model, which the menus, toolbar and tabs are bound to.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ class QTreeWidgetItem;
 namespace edi::gui {
 
 class UtilityTab;
+class FileInfoWindow;
 class FoldersTab;
 class ToolsTab;
 
@@ -54,6 +56,8 @@ class MainWindow : public QMainWindow {
     void viewFromToolbar() { model_.viewFromToolbar(); }
     // VXINFO: the Information dialog.
     void showInformation();
+    // CTLD47300: the non-modal "X12 File Information" window (shown again when it is open).
+    FileInfoWindow* showFileInformation();
     // "Documentation": the manual in the browser, or in the program's own help window when no browser starts.
     void openDocumentation();
 
@@ -97,6 +101,7 @@ class MainWindow : public QMainWindow {
     ToolsTab* tools_ = nullptr;
     QLabel* messageText_ = nullptr;
     QLabel* fileInfo_ = nullptr;
+    QPointer<FileInfoWindow> fileInfoWindow_;
 };
 
 }  // namespace edi::gui

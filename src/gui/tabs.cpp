@@ -172,17 +172,15 @@ ToolsTab::ToolsTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(par
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    struct Tool {
-        const char *caption, *name, *feature;
-    };
-    for (const Tool& t : {Tool{"Form Settings", "formSettingsButton", "Claim form settings"},
-                          Tool{"De-Identify X12 File", "deidentifyButton", "The de-identifier"},
-                          Tool{"X12 File Information", "fileInformationButton", "The file information"},
-                          Tool{"CSV Viewer", "csvViewerButton", "The CSV viewer"}}) {
-        QPushButton* b = widgets::button(QString::fromLatin1(t.caption), t.name, this);
-        widgets::sayLater(b, this, t.feature);
-        right->addWidget(b);
-    }
+    QPushButton* formSettings = widgets::button(QStringLiteral("Form Settings"), "formSettingsButton", this);
+    widgets::sayLater(formSettings, this, "Claim form settings");
+    QPushButton* deidentify = widgets::button(QStringLiteral("De-Identify X12 File"), "deidentifyButton", this);
+    QPushButton* information = widgets::button(QStringLiteral("X12 File Information"), "fileInformationButton", this);
+    QPushButton* csv = widgets::button(QStringLiteral("CSV Viewer"), "csvViewerButton", this);
+    for (QPushButton* b : {formSettings, deidentify, information, csv}) right->addWidget(b);
+    connect(deidentify, &QPushButton::clicked, this, [this] { model_.deidentify(); });
+    connect(information, &QPushButton::clicked, this, &ToolsTab::fileInformationRequested);
+    connect(csv, &QPushButton::clicked, this, [this] { model_.viewCsv(); });
     right->addStretch();
     layout->addLayout(right);
 

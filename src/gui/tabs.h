@@ -43,6 +43,10 @@ class ToolsTab : public QWidget {
     // Shows the model's map tree again.
     void refresh();
 
+  signals:
+    // "X12 File Information" was pressed (the main window owns that window).
+    void fileInformationRequested();
+
   private:
     shell::MainWindowModel& model_;
     QTreeWidget* mapTree_ = nullptr;

@@ -1,6 +1,9 @@
 #include "shell/main_window_model.h"
 
 #include "shell/viewer_run.h"
+#include "tools/csv/csv_viewer.h"
+#include "tools/deidentify/deidentify.h"
+#include "tools/hl7/hl7_viewer.h"
 
 namespace edi::shell {
 
@@ -93,6 +96,18 @@ TreeNode MainWindowModel::mapTree() const {
 
 void MainWindowModel::mapChosen(const std::string& file) {
     if (!file.empty()) CTL49700O(port_, file);
+}
+
+void MainWindowModel::deidentify() {
+    tools::CTLD49200(port_, startFolder_);
+}
+
+void MainWindowModel::viewHl7() {
+    tools::CTLD48700(port_, dataFolder_, "");
+}
+
+void MainWindowModel::viewCsv() {
+    tools::CTLD48200(port_, 1, startFolder_, "");
 }
 
 bool MainWindowModel::openDocumentation(const std::string& page) {

@@ -60,6 +60,13 @@ class MainWindowModel {
     // A map of the tree was chosen ("" for the root): offers to open it in the text editor.
     void mapChosen(const std::string& file);
 
+    // "X12 File De-Identifier" and the Tools tab's "De-Identify X12 File": the file dialog, then the "DI_" copy.
+    void deidentify();
+    // The toolbar's "View HL7 File": the HL7 viewer, its file dialog starting in the data folder.
+    void viewHl7();
+    // The Tools tab's "CSV Viewer": the CSV viewer, its file dialog starting in the start folder.
+    void viewCsv();
+
     // "Documentation": opens the manual's page `page` in the browser; false when no browser could be started (the
     // desktop program then shows the manual in its own window).
     bool openDocumentation(const std::string& page);

@@ -4,6 +4,7 @@
 // The main window: start-up, menus, toolbar, tabs, message bar, the Information dialog, the Folders and Tools tabs.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,6 +25,7 @@
 #include "base/ini_file.h"
 #include "base/recent_lists.h"
 #include "gui/browse_dialog.h"
+#include "gui/file_info_window.h"
 #include "gui/help_window.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
@@ -491,9 +493,8 @@ class MainWindowTest : public QObject {
     void theControlsOfLaterFeaturesSaySoInTheMessageBar() {
         Fixture f;
         f.start();
-        const char* buttons[] = {"tables837Button",       "tables835Button", "tablesLoadButton",   "tablesPurgeButton",
-                                 "scanFolderButton",      "createMapButton", "formSettingsButton", "deidentifyButton",
-                                 "fileInformationButton", "csvViewerButton"};
+        const char* buttons[] = {"tables837Button",  "tables835Button", "tablesLoadButton",  "tablesPurgeButton",
+                                 "scanFolderButton", "createMapButton", "formSettingsButton"};
         auto* tabs = f.find<QTabWidget>("mainTabs");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
@@ -512,17 +513,58 @@ class MainWindowTest : public QObject {
             QTest::mouseClick(button, Qt::LeftButton);
             said(name);
         }
-        QTest::mouseClick(f.find<QToolButton>("viewHl7Button"), Qt::LeftButton);
-        said("viewHl7Button");
-        f.action("deidentifierAction")->trigger();
-        said("deidentifierAction");
-        f.action("fileInformationAction")->trigger();
-        said("fileInformationAction");
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(f.port.messages.empty() && f.port.questions.empty() && f.port.dialogsShown.empty());
         for (const char* name : {"tablesTitle", "tablesSortBy", "tablesItems", "tablesData", "scanResult"}) {
             QVERIFY2(f.window->findChild<QWidget*>(QString::fromLatin1(name)), name);
         }
+    }
+
+    // The file tools of the menu, the toolbar and the Tools tab: each asks for its file; the file information
+    // window stays open beside the main window, shows a chosen file and names a chosen node in the title bar.
+    void theFileToolsOpenFromTheirControls() {
+        Fixture f;
+        f.start();
+        const std::string claims = f.folder.write(QStringLiteral("claims.x12"),
+                                                  "ISA*00*~\r\nGS*HC~\r\nST*837*1~\r\nHL*1**22~\r\nSBR*P~\r\n"
+                                                  "CLM*A1*150~\r\nSV1*HC:1*150~\r\nSE*5*1~\r\nIEA*1*1~\r\n");
+        auto* tabs = f.find<QTabWidget>("mainTabs");
+        tabs->setCurrentWidget(f.find<QPushButton>("deidentifyButton")->parentWidget());
+        f.port.answerDialog(std::nullopt).answerDialog(std::nullopt).answerDialog(std::nullopt);
+        QTest::mouseClick(f.find<QPushButton>("deidentifyButton"), Qt::LeftButton);
+        QTest::mouseClick(f.find<QPushButton>("csvViewerButton"), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>("viewHl7Button"), Qt::LeftButton);
+        QCOMPARE(f.port.dialogsShown.size(), std::size_t{3});
+        QVERIFY(f.port.dialogsShown[0].find("|Select X12 File to de-identify|") != std::string::npos);
+        QVERIFY(f.port.dialogsShown[1].find("|Select a CSV file|") != std::string::npos);
+        QVERIFY(f.port.dialogsShown[2].find("|Select HL7 File|") != std::string::npos);
+
+        f.port.answerDialog(claims);
+        f.action("deidentifierAction")->trigger();
+        QVERIFY(QFileInfo::exists(f.folder.file(QStringLiteral("DI_claims.x12"))));
+
+        QTest::mouseClick(f.find<QPushButton>("fileInformationButton"), Qt::LeftButton);
+        auto* info = f.window->findChild<gui::FileInfoWindow*>(QStringLiteral("fileInfoWindow"));
+        QVERIFY(info && info->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        f.action("fileInformationAction")->trigger();
+        QCOMPARE(f.window->findChildren<gui::FileInfoWindow*>().size(), 1);
+        f.port.answerDialog(claims);
+        QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("fileInfoSelectButton")), Qt::LeftButton);
+        QStringList values;
+        for (QLabel* l : info->findChildren<QLabel*>(QStringLiteral("fileInfoValue"))) values << l->text();
+        QVERIFY2(
+            values.contains(QStringLiteral("Claims: 1")) && values.contains(QStringLiteral("Claims Total: 150.00")),
+            qPrintable(values.join(QLatin1Char(','))));
+        QVERIFY(info->findChild<QPlainTextEdit*>(QStringLiteral("fileInfoReport"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Character(13):Position(8)")));
+        QTreeWidgetItem* root = info->tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), QString::fromStdString(claims));
+        info->tree()->setCurrentItem(root->child(1));
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("ISA"));
+        QVERIFY(f.port.allAnswersUsed());
+        info->close();
     }
 
     void theWindowIsHundredColumnsByThirtyRows() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/ini_file.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
@@ -164,6 +166,33 @@ TEST(MainWindowModel, MapsAndDocumentation) {
     EXPECT_FALSE(f.model.openDocumentation(manual));
     EXPECT_FALSE(f.model.openDocumentation(""));  // no page: nothing is started
     EXPECT_TRUE(f.port.messages.empty());
+}
+
+// The tools of the menu, the toolbar and the Tools tab: each asks for its file where it should start.
+TEST(MainWindowModel, ToolsAskForTheirFilesAndRun) {
+    Fixture f;
+    const std::string start = f.dir.path().string();
+    const std::string x12 = f.dir.write("claims.x12", "ISA*00*\r\nNM1*IL*1*DOE~\r\n");
+
+    f.port.answerDialog(std::nullopt).answerDialog(x12);
+    f.model.deidentify();
+    f.model.deidentify();
+    EXPECT_EQ(f.port.dialogs[0], "open|*.*|Select X12 File to de-identify|" + start);
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("DI_claims.x12")));
+
+    // The HL7 viewer starts in the data folder, the CSV viewer in the start folder.
+    const std::string data = f.dir.path().string() + "/data";
+    std::filesystem::create_directories(data);
+    f.port.answerYesNo(true);
+    f.model.chooseDataFolder(data, 1);
+    ASSERT_EQ(f.model.dataFolder(), data);
+    f.port.answerDialog(std::nullopt).answerDialog(std::nullopt);
+    f.model.viewHl7();
+    f.model.viewCsv();
+    EXPECT_EQ(f.port.dialogs[2], "open|*.*|Select HL7 File|" + data);
+    EXPECT_EQ(f.port.dialogs[3], "open|*.*|Select a CSV file|" + start);
+    EXPECT_TRUE(f.port.screens.empty());
+    EXPECT_TRUE(f.viewed.empty());
 }
 
 }  // namespace

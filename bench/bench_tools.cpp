@@ -1,0 +1,236 @@
+// File tool benchmarks, each against the floor of reading the same file in the same run: the de-identifier and the
+// file information pass over a generated 1 GiB 837P (targets: at least a third of the speed of reading the file, so
+// x_read at most 3, and a peak resident growth of at most 64 MiB whatever the size), and the HL7 viewer's load of a
+// 100 MiB HL7 file (target: x_read at most 3).
+//   ./build-bench/edi_bench --benchmark_filter='Tools'
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/console_platform.h"
+#include "generators.h"
+#include "tools/deidentify/deidentify.h"
+#include "tools/fileinfo/file_info.h"
+#include "tools/hl7/hl7_viewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using edi::bench::FileKind;
+using Clock = std::chrono::steady_clock;
+
+// Reads the file in 1 MiB blocks and counts `terminator` with memchr: what any pass over the file costs at least.
+std::uint64_t readAndCount(const std::string& file, std::vector<char>& block, char terminator) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return 0;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::uint64_t count = 0;
+    std::size_t got;
+    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0) {
+        const char* p = block.data();
+        const char* end = p + got;
+        while ((p = static_cast<const char*>(std::memchr(p, terminator, static_cast<std::size_t>(end - p))))) {
+            ++count;
+            ++p;
+        }
+    }
+    std::fclose(f);
+    return count;
+}
+
+std::map<std::string, double>& baselines() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+// The baseline of `file`: as measured by its ReadAndCount in this run, or the best of a few reads.
+double baselineSeconds(const std::string& file, char terminator) {
+    if (auto it = baselines().find(file); it != baselines().end()) return it->second;
+    std::vector<char> block(1 << 20);
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(readAndCount(file, block, terminator));
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+std::optional<std::uint64_t> statusBytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t keyLen = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':')
+            return std::strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
+    }
+    return std::nullopt;
+}
+
+// Peak resident growth of one call of `work`, where the system can tell (VmHWM reset through clear_refs).
+template <typename Work>
+std::optional<double> peakGrowth(Work&& work) {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    const bool ok = static_cast<bool>(reset);
+    const auto before = statusBytes("VmRSS");
+    work();
+    const auto peak = statusBytes("VmHWM");
+    if (!ok || !before || !peak) return std::nullopt;
+    return static_cast<double>(*peak) - static_cast<double>(*before);
+}
+
+std::string kindFile(FileKind kind, std::uint64_t size, benchmark::State& state) {
+    std::string error;
+    std::string file = edi::bench::cachedFile(kind, size, error);
+    if (file.empty()) state.SkipWithError(error.c_str());
+    return file;
+}
+
+void report(benchmark::State& state, double seconds, const std::string& file, char terminator,
+            std::optional<double> growth) {
+    const double perRun = seconds / static_cast<double>(state.iterations());
+    const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
+    state.counters["x_read"] = benchmark::Counter(perRun / baselineSeconds(file, terminator));
+    if (growth)
+        state.counters["rss_growth"] =
+            benchmark::Counter(*growth, benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
+}
+
+void benchReadAndCount(benchmark::State& state, FileKind kind, std::uint64_t size, char terminator) {
+    const std::string file = kindFile(kind, size, state);
+    if (file.empty()) return;
+    std::vector<char> block(1 << 20);
+    readAndCount(file, block, terminator);  // into the page cache
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(readAndCount(file, block, terminator));
+        spent += Clock::now() - start;
+    }
+    baselines()[file] = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(file)));
+}
+
+// The de-identifier writes its copy beside the input: the input is linked into a scratch folder of this run, and
+// the copy is removed after each run (untimed), so no run is asked to replace an earlier one.
+void benchDeidentify(benchmark::State& state, std::uint64_t size) {
+    const std::string cached = kindFile(FileKind::Claims837P, size, state);
+    if (cached.empty()) return;
+    const fs::path dir = fs::temp_directory_path() / ("edi-bench-deid-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    const std::string input = (dir / "claims.x12").string();
+    fs::create_symlink(cached, input);
+    edi::ConsolePlatform port;
+    std::optional<double> growth;
+    bool written = true;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!growth)
+            growth = peakGrowth([&] { written = edi::tools::CTLD49200A(port, input).written && written; });
+        else
+            written = edi::tools::CTLD49200A(port, input).written && written;
+        spent += Clock::now() - start;
+        state.PauseTiming();
+        fs::remove(edi::tools::deidentifiedPath(input));
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (!written) state.SkipWithError("the copy was not written");
+    report(state, std::chrono::duration<double>(spent).count(), cached, '~', growth);
+}
+
+// What the window's report and tree cost without keeping them: each report line is formatted, each node counted.
+class CountingListener : public edi::tools::FileInfoListener {
+  public:
+    void node(std::size_t, std::size_t, std::string_view text) override { nodeBytes += text.size(); }
+    void controlCharacter(unsigned char code, std::uint64_t offset) override {
+        line.clear();
+        edi::tools::CTLD47300D(line, code, offset);
+        reportBytes += line.size();
+    }
+    std::string line;
+    std::uint64_t nodeBytes = 0, reportBytes = 0;
+};
+
+void benchFileInfo(benchmark::State& state, std::uint64_t size) {
+    const std::string file = kindFile(FileKind::Claims837P, size, state);
+    if (file.empty()) return;
+    edi::ConsolePlatform port;
+    std::optional<double> growth;
+    std::uint64_t claims = 0, reportBytes = 0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        CountingListener listener;
+        const auto start = Clock::now();
+        auto run = [&] { claims = edi::tools::fileInfoPass(port, file, listener).claims; };
+        if (!growth)
+            growth = peakGrowth(run);
+        else
+            run();
+        spent += Clock::now() - start;
+        reportBytes = listener.reportBytes;
+    }
+    report(state, std::chrono::duration<double>(spent).count(), file, '~', growth);
+    state.counters["claims"] = benchmark::Counter(static_cast<double>(claims));
+    state.counters["report"] = benchmark::Counter(static_cast<double>(reportBytes), benchmark::Counter::kDefaults,
+                                                  benchmark::Counter::OneK::kIs1024);
+}
+
+void benchHl7Open(benchmark::State& state, std::uint64_t size) {
+    const std::string file = kindFile(FileKind::Hl7Messages, size, state);
+    if (file.empty()) return;
+    edi::ConsolePlatform port;
+    std::size_t segments = 0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        // Opening: the MSH check, the load and the viewer's model with its first screen of lines.
+        if (!edi::tools::CTL48700A(port, file)) {
+            state.SkipWithError("no MSH");
+            return;
+        }
+        edi::tools::Hl7Viewer viewer(edi::tools::CTL48700(port, file));
+        for (std::size_t i = 1; i <= 40 && i <= viewer.lineCount(); ++i) benchmark::DoNotOptimize(viewer.line(i));
+        spent += Clock::now() - start;
+        segments = viewer.lineCount();
+        state.PauseTiming();
+        { auto gone = std::move(viewer); }
+        state.ResumeTiming();
+    }
+    report(state, std::chrono::duration<double>(spent).count(), file, '\r', std::nullopt);
+    state.counters["segments"] = benchmark::Counter(static_cast<double>(segments));
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    const std::uint64_t gib = 1ull << 30, hundredMib = 100ull << 20;
+    auto add = [](const std::string& name, auto fn, auto... args) {
+        benchmark::RegisterBenchmark(name.c_str(), fn, args...)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+    };
+    add("ToolsReadAndCount/837p/1G", benchReadAndCount, FileKind::Claims837P, gib, '~');
+    add("ToolsDeidentify/837p/1G", benchDeidentify, gib);
+    add("ToolsFileInfo/837p/1G", benchFileInfo, gib);
+    add("ToolsReadAndCount/hl7/100M", benchReadAndCount, FileKind::Hl7Messages, hundredMib, '\r');
+    add("ToolsHl7Open/hl7/100M", benchHl7Open, hundredMib);
+    return true;
+}();
+
+}  // namespace

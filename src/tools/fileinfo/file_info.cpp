@@ -1,0 +1,423 @@
+#include "tools/fileinfo/file_info.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "base/fileio.h"
+#include "base/meter.h"
+#include "base/text.h"
+#include "tools/file_pass.h"
+
+namespace edi::tools {
+
+namespace {
+
+// A segment longer than this keeps only its first bytes: every element the pass reads is near the start.
+constexpr std::size_t kSegmentKept = 64 * 1024;
+
+std::string number10(std::uint64_t n) {
+    std::string s = std::to_string(n);
+    return s.size() < 10 ? std::string(10 - s.size(), ' ') + s : s;
+}
+
+// The segments the pass looks at.
+enum class Seg { Other, ISA, IEA, ST, SE, HL, SBR, CLM, SV1, SV2, SV3, SVC, CLP };
+
+constexpr std::uint32_t pack(char a, char b, char c = 0) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 | static_cast<unsigned char>(c);
+}
+
+// Every segment's identifier is looked up, so the lookup compares one packed number instead of texts.
+Seg segOf(std::string_view id) {
+    if (id.size() == 2) {
+        switch (pack(id[0], id[1])) {
+            case pack('S', 'T'):
+                return Seg::ST;
+            case pack('S', 'E'):
+                return Seg::SE;
+            case pack('H', 'L'):
+                return Seg::HL;
+            default:
+                return Seg::Other;
+        }
+    }
+    if (id.size() != 3) return Seg::Other;
+    switch (pack(id[0], id[1], id[2])) {
+        case pack('I', 'S', 'A'):
+            return Seg::ISA;
+        case pack('I', 'E', 'A'):
+            return Seg::IEA;
+        case pack('S', 'B', 'R'):
+            return Seg::SBR;
+        case pack('C', 'L', 'M'):
+            return Seg::CLM;
+        case pack('S', 'V', '1'):
+            return Seg::SV1;
+        case pack('S', 'V', '2'):
+            return Seg::SV2;
+        case pack('S', 'V', '3'):
+            return Seg::SV3;
+        case pack('S', 'V', 'C'):
+            return Seg::SVC;
+        case pack('C', 'L', 'P'):
+            return Seg::CLP;
+        default:
+            return Seg::Other;
+    }
+}
+
+// Piece n (1-based) of a segment without its terminator; "" when there are fewer.
+std::string_view piece(std::string_view seg, char sep, std::size_t n) {
+    std::size_t start = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        std::size_t at = seg.find(sep, start);
+        if (at == std::string_view::npos) return {};
+        start = at + 1;
+    }
+    std::size_t end = seg.find(sep, start);
+    return seg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// Adds `amount` to `sum`, staying at the largest or smallest sum rather than wrapping.
+void addTo(Amount& sum, Amount amount) {
+    const std::int64_t a = sum.tenThousandths, b = amount.tenThousandths;
+    if (b > 0 && a > INT64_MAX - b)
+        sum.tenThousandths = INT64_MAX;
+    else if (b < 0 && a < INT64_MIN - b)
+        sum.tenThousandths = INT64_MIN;
+    else
+        sum.tenThousandths = a + b;
+}
+
+// The state of one pass: envelope flags, current nodes, counts.
+class Pass {
+  public:
+    Pass(x12::Delims delims, FileInfoListener& listener) : delims_(delims), listener_(listener) {}
+
+    void take(const char* bytes, std::size_t size);
+    FileInfoTotals totals;
+
+  private:
+    void controlCharacters(const char* bytes, std::size_t size);
+    void segment(std::string_view seg);
+    std::size_t add(std::size_t parent, std::string_view text) {
+        listener_.node(++nodes_, parent, text);
+        return nodes_;
+    }
+
+    x12::Delims delims_;
+    FileInfoListener& listener_;
+    std::string carry_;  // the start of a segment that continues in the next block
+    std::size_t nodes_ = 0;
+    bool inInterchange_ = false, inSet_ = false, subscriberOpen_ = false;
+    std::uint64_t interchanges_ = 0, sets_ = 0;
+    std::size_t interchangeNode_ = 0, setNode_ = 0, subscriberNode_ = 0;
+    std::string text_;
+};
+
+void Pass::take(const char* bytes, std::size_t size) {
+    controlCharacters(bytes, size);
+    const char* p = bytes;
+    const char* const end = bytes + size;
+    while (p < end) {
+        auto* t = static_cast<const char*>(std::memchr(p, delims_.term, static_cast<std::size_t>(end - p)));
+        const char* stop = t ? t : end;
+        if (carry_.empty() && t) {
+            segment(std::string_view(p, static_cast<std::size_t>(t - p)));
+        } else {
+            std::size_t room = kSegmentKept - std::min(kSegmentKept, carry_.size());
+            carry_.append(p, std::min(room, static_cast<std::size_t>(stop - p)));
+            if (t) {
+                segment(carry_);
+                carry_.clear();
+            }
+        }
+        if (!t) break;
+        p = t + 1;
+    }
+    totals.bytes += size;
+}
+
+void Pass::controlCharacters(const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    // Eight bytes at a time: a word holds a byte below 32 exactly when this test is not zero.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        if (((w - ones * 32) & ~w & highs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k) {
+            auto c = static_cast<unsigned char>(bytes[k]);
+            if (c < 32) {
+                ++totals.controlCharacters;
+                listener_.controlCharacter(c, totals.bytes + k);
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 32) {
+            ++totals.controlCharacters;
+            listener_.controlCharacter(c, totals.bytes + i);
+        }
+    }
+}
+
+void Pass::segment(std::string_view seg) {
+    const char sep = delims_.elem;
+    // Identifiers are a few bytes after a line break: they are found by hand, with a search only for a long one.
+    std::size_t idEnd = 0;
+    while (idEnd < seg.size() && idEnd < 8 && seg[idEnd] != sep) ++idEnd;
+    if (idEnd == 8)
+        idEnd = seg.find(sep, idEnd);
+    else if (idEnd == seg.size())
+        idEnd = std::string_view::npos;  // no separator: the identifier alone
+    std::string_view id = trim(seg.substr(0, idEnd), kWhiteSpace);
+    switch (segOf(id)) {
+        case Seg::Other:
+            return;
+        case Seg::ISA:
+            if (inInterchange_) return;
+            inInterchange_ = true;
+            add(0, "INTERCHANGE CONTROL HEADER" + number10(++interchanges_));
+            interchangeNode_ = add(0, "ISA");
+            return;
+        case Seg::IEA:
+            if (!inInterchange_) return;
+            inInterchange_ = false;
+            add(0, "IEA");
+            return;
+        case Seg::ST:
+            if (inSet_) return;
+            inSet_ = true;
+            ++totals.batches;
+            add(interchangeNode_, "Batch");
+            setNode_ = add(interchangeNode_, "ST_" + number10(++sets_));
+            return;
+        case Seg::SE:
+            if (!inSet_) return;
+            inSet_ = false;
+            add(interchangeNode_, "SE");
+            return;
+        case Seg::HL:
+            subscriberOpen_ = true;
+            return;
+        case Seg::SBR:
+            if (!subscriberOpen_) return;
+            subscriberOpen_ = false;
+            add(setNode_, "Subscriber");
+            subscriberNode_ = add(setNode_, "SBR");
+            return;
+        case Seg::CLM: {
+            ++totals.claims;
+            std::string_view amount = piece(seg, sep, 3);
+            addTo(totals.claimsTotal, amountOf(amount));
+            // One node per element, the identifier first.
+            text_ = "CLM ";
+            text_ += id;
+            add(subscriberNode_, text_);
+            for (std::size_t start = idEnd; start != std::string_view::npos;) {
+                std::size_t next = seg.find(sep, start + 1);
+                text_ = "CLM ";
+                text_ +=
+                    seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
+                add(subscriberNode_, text_);
+                start = next;
+            }
+            add(subscriberNode_, amount);
+            return;
+        }
+        case Seg::SV1:
+        case Seg::SV3:
+            ++totals.serviceLineCount;
+            addTo(totals.serviceLineTotal, amountOf(piece(seg, sep, 3)));
+            return;
+        case Seg::SV2:
+            ++totals.serviceLineCount;
+            addTo(totals.serviceLineTotal, amountOf(piece(seg, sep, 4)));
+            return;
+        case Seg::SVC: {
+            ++totals.serviceLineCount;
+            std::string_view amount = piece(seg, sep, 3);
+            addTo(totals.serviceLineTotal, amountOf(amount));
+            text_ = "SVC ";
+            text_ += amount;
+            add(subscriberNode_, text_);
+            return;
+        }
+        case Seg::CLP: {
+            ++totals.remittances;
+            std::string_view amount = piece(seg, sep, 4);
+            addTo(totals.remittanceTotal, amountOf(amount));
+            text_ = "CLP  ";
+            text_ += amount;
+            std::size_t clp = add(setNode_, text_);
+            subscriberNode_ = clp;
+            text_ = "CLP ";
+            text_ += id;
+            add(clp, text_);
+            for (std::size_t start = idEnd; start != std::string_view::npos;) {
+                std::size_t next = seg.find(sep, start + 1);
+                text_ = "CLP ";
+                text_ +=
+                    seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
+                add(clp, text_);
+                start = next;
+            }
+            return;
+        }
+    }
+}
+
+void showError(Platform& port, const std::string& text) {
+    port.messageLines({text}, "");
+}
+
+// Gathers the tree and the report of a pass in memory.
+class Gather : public FileInfoListener {
+  public:
+    explicit Gather(FileInformation& info) : info_(info) {}
+    void node(std::size_t id, std::size_t parent, std::string_view text) override {
+        if (nodes_.size() <= id) nodes_.resize(id + 1);
+        nodes_[id] = {std::string(text), parent};
+    }
+    void controlCharacter(unsigned char code, std::uint64_t offset) override { CTLD47300D(info_.report, code, offset); }
+    // Builds the tree: children follow their parents in the order they were added.
+    void finish() {
+        std::vector<std::vector<std::size_t>> children(nodes_.size() + 1);
+        for (std::size_t id = 1; id < nodes_.size(); ++id) children[nodes_[id].parent].push_back(id);
+        build(info_.tree, 0, children);
+    }
+
+  private:
+    void build(TreeNode& into, std::size_t id, const std::vector<std::vector<std::size_t>>& children) {
+        into.children.resize(children[id].size());
+        for (std::size_t k = 0; k < children[id].size(); ++k) {
+            std::size_t child = children[id][k];
+            into.children[k].text = std::move(nodes_[child].text);
+            build(into.children[k], child, children);
+        }
+    }
+    struct Node {
+        std::string text;
+        std::size_t parent = 0;
+    };
+    FileInformation& info_;
+    std::vector<Node> nodes_{1};
+};
+
+}  // namespace
+
+Amount amountOf(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::int64_t units = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        // Digits beyond a hundred thousand billion are no amount of this system: they are not counted.
+        if (units < 10000000000000LL) units = units * 10 + (text[i] - '0');
+        ++i;
+    }
+    units *= 10000;
+    if (i < text.size() && text[i] == '.') {
+        std::int64_t scale = 1000;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+            units += (text[i] - '0') * scale;
+    }
+    return {negative ? -units : units};
+}
+
+std::string amountText(Amount amount) {
+    std::int64_t v = amount.tenThousandths;
+    const bool negative = v < 0;
+    std::uint64_t a = negative ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
+    std::uint64_t cents = (a + 50) / 100;  // half a cent rounds away from zero
+    std::string out = negative && cents != 0 ? "-" : "";
+    out += std::to_string(cents / 100);
+    out += '.';
+    out += static_cast<char>('0' + cents % 100 / 10);
+    out += static_cast<char>('0' + cents % 10);
+    return out;
+}
+
+std::string CTLD47300B(std::string_view segment, char elemSep, char terminator, std::size_t n) {
+    if (!segment.empty() && segment.back() == terminator) segment.remove_suffix(1);
+    return n == 0 ? std::string() : std::string(piece(segment, elemSep, n));
+}
+
+std::size_t CTLD47300C(std::string_view segment, char elemSep) {
+    std::size_t n = 1;
+    for (char c : segment) n += c == elemSep;
+    return n;
+}
+
+void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset) {
+    if (byte >= 32) return;
+    // One line per control character of the file: built in one buffer and appended once.
+    char line[64] = "Character(";
+    char* p = line + 10;
+    if (byte >= 10) *p++ = static_cast<char>('0' + byte / 10);
+    *p++ = static_cast<char>('0' + byte % 10);
+    std::memcpy(p, "):Position(", 11);
+    p = std::to_chars(p + 11, line + sizeof line, offset).ptr;
+    std::memcpy(p, ")\r\n", 3);
+    report.append(line, static_cast<std::size_t>(p + 3 - line));
+}
+
+FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener) {
+    if (!isRegularFile(file)) return {};
+    Pass pass(toolDelims(file), listener);
+    BlockReader in(file);
+    if (!in.isOpen()) {
+        showError(port, "Cfile <ERROR> FC-Open #" + errorCode2(in.openError()));
+        return pass.totals;
+    }
+    ProgressMeter meter(port, "Please Wait..", "Parsing File " + file, fileSize(file));
+    std::string block(kToolBlock, '\0');
+    while (std::size_t got = in.read(block.data(), block.size())) {
+        pass.take(block.data(), got);
+        meter.advanceTo(pass.totals.bytes);
+    }
+    meter.close();
+    if (in.readError() != 0) showError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(in.readError()));
+    return pass.totals;
+}
+
+FileInformation CTLD47300A(Platform& port, const std::string& file) {
+    FileInformation info;
+    info.tree.text = file;
+    Gather gather(info);
+    info.totals = fileInfoPass(port, file, gather);
+    gather.finish();
+    return info;
+}
+
+std::vector<std::string> fileInfoLabels(const FileInfoTotals& t) {
+    return {"Batches: " + std::to_string(t.batches),
+            "Claims: " + std::to_string(t.claims),
+            "Claims Total: " + amountText(t.claimsTotal),
+            "Remittances: " + std::to_string(t.remittances),
+            "Remittance Total: " + amountText(t.remittanceTotal),
+            "Service Line Count: " + std::to_string(t.serviceLineCount),
+            "Service Line Total: " + amountText(t.serviceLineTotal)};
+}
+
+bool FileInfoWindow::selectFile(Platform& port) {
+    info_ = FileInformation{};
+    file_.clear();
+    std::optional<std::string> chosen = port.openFileDialog("*.*", "Select X12 File", startFolder_);
+    if (!chosen || chosen->empty()) return false;
+    show(port, *chosen);
+    return true;
+}
+
+void FileInfoWindow::show(Platform& port, const std::string& file) {
+    file_ = file;
+    info_ = CTLD47300A(port, file);
+}
+
+}  // namespace edi::tools

@@ -1,0 +1,106 @@
+#pragma once
+// File information: one pass over an X12 file, in blocks and without loading it into a segment store, that gives a
+// tree of interchanges, transaction sets, subscribers, claims and remittances, the counts and money totals of
+// batches, claims, remittances and service lines, and a report of every control character with its byte position.
+// The pass itself holds one segment at a time; the tree and the report go to a listener as they are found.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/list_browse.h"
+#include "base/platform.h"
+#include "base/screen_model.h"
+
+namespace edi::tools {
+
+// A sum of amounts read from a file, exact to four decimals.
+struct Amount {
+    std::int64_t tenThousandths = 0;
+    bool operator==(const Amount&) const = default;
+};
+
+// The amount of an element read as a number: leading blanks, a sign, digits and decimals; what follows is ignored,
+// and an empty or non-numeric text is 0.
+Amount amountOf(std::string_view text);
+// The amount with two decimals ("150.00", "-3.50").
+std::string amountText(Amount amount);
+
+// The counts and totals of one pass (entries 2 to 8 of CTLD47300A's result).
+struct FileInfoTotals {
+    std::uint64_t claims = 0;            // CLM segments
+    std::uint64_t batches = 0;           // transaction sets opened by an ST
+    Amount claimsTotal;                  // sum of CLM02
+    Amount serviceLineTotal;             // sum of SV102, SV203, SV302 and SVC02
+    std::uint64_t remittances = 0;       // CLP segments
+    Amount remittanceTotal;              // sum of CLP03
+    std::uint64_t serviceLineCount = 0;  // SV1, SV2, SV3 and SVC segments
+    std::uint64_t controlCharacters = 0;
+    std::uint64_t bytes = 0;  // bytes read
+};
+
+// Receives what a pass finds, in file order.
+class FileInfoListener {
+  public:
+    virtual ~FileInfoListener() = default;
+    // A new tree node `id` (1, 2, ... in order) with `text` under node `parent` (0 is the root, the file's name).
+    virtual void node(std::size_t id, std::size_t parent, std::string_view text) = 0;
+    // A byte below 32 at `offset` (counted from 0).
+    virtual void controlCharacter(unsigned char code, std::uint64_t offset) = 0;
+};
+
+// CTLD47300B: piece `n` of a segment split at `elemSep` (1 = the identifier), without the terminator `terminator`
+// at its end; "" when the segment has fewer pieces.
+std::string CTLD47300B(std::string_view segment, char elemSep, char terminator, std::size_t n);
+// CTLD47300C: the number of pieces of a segment (separators + 1).
+std::size_t CTLD47300C(std::string_view segment, char elemSep);
+// CTLD47300D: appends the report line "Character(" + code + "):Position(" + offset + ")" and CR LF when `byte` is
+// a control character (below 32).
+void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset);
+
+// The pass over `file` under the meter "Parsing File " + name: everything found goes to `listener`; returns the
+// counts and totals. A missing file gives zeros and no message; open and read failures are shown.
+FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener);
+
+// CTLD47300A's result: the tree (its root is the file's name), the counts and totals, the control-character report.
+struct FileInformation {
+    TreeNode tree;
+    FileInfoTotals totals;
+    std::string report;
+};
+
+// CTLD47300A: the pass over `file` with the tree and the report gathered.
+FileInformation CTLD47300A(Platform& port, const std::string& file);
+
+// The labelled values the window shows, in its order ("Batches: " ...).
+std::vector<std::string> fileInfoLabels(const FileInfoTotals& totals);
+
+// CTLD47300: the "X12 File Information" window as a core model; "Select a File" clears the last result, asks for
+// a file and runs the pass, and the window shows the tree, the labelled values and the report.
+class FileInfoWindow {
+  public:
+    // A window whose file dialog starts in `startFolder`.
+    explicit FileInfoWindow(std::string startFolder) : startFolder_(std::move(startFolder)) {}
+
+    // The window title.
+    static constexpr const char* kTitle = "X12 File Information";
+    // The text above the tree.
+    static constexpr const char* kPrompt = "Select a file that you would like to know more information about.";
+
+    // "Select a File": the file dialog "Select X12 File", then the pass; false when the dialog was cancelled (the
+    // tree is cleared either way).
+    bool selectFile(Platform& port);
+    // Runs the pass over `file` (as "Select a File" does once a file is chosen).
+    void show(Platform& port, const std::string& file);
+    // The file shown ("" before the first choice).
+    const std::string& file() const { return file_; }
+    // The last result.
+    const FileInformation& info() const { return info_; }
+
+  private:
+    std::string startFolder_;
+    std::string file_;
+    FileInformation info_;
+};
+
+}  // namespace edi::tools

@@ -1,0 +1,280 @@
+// File information: the counts, totals and tree of one pass, the control-character report with byte positions, the
+// window's "Select a File", amounts, and every corpus file checked against a plain count of its bytes and segments.
+#include "tools/fileinfo/file_info.h"
+
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "support/script_platform.h"
+#include "support/temp_dir.h"
+#include "support/x12_fixtures.h"
+#include "tools/file_pass.h"
+#include "tools_support.h"
+
+namespace edi::tools {
+namespace {
+
+using test::isaSegment;
+using test::ScriptPlatform;
+using test::TempDir;
+using test::x12File;
+
+// The tree as indented lines, two blanks per level below the root.
+void flatten(const TreeNode& node, int depth, std::vector<std::string>& out) {
+    out.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + node.text);
+    for (const TreeNode& child : node.children) flatten(child, depth + 1, out);
+}
+
+std::vector<std::string> flatten(const TreeNode& root) {
+    std::vector<std::string> out;
+    flatten(root, 0, out);
+    return out;
+}
+
+TEST(FileInfo, AClaimFileGivesItsTreeCountsAndTotals) {
+    TempDir dir;
+    const std::string file = dir.write("claims.x12", x12File({isaSegment(),
+                                                              "GS*HC*S*R*20261213*1200*1*X*005010X222A1",
+                                                              "ST*837*0001",
+                                                              "HL*1**20*1",
+                                                              "NM1*85*2*CLINIC",
+                                                              "HL*2*1*22*0",
+                                                              "SBR*P*18",
+                                                              "SBR*S*18",
+                                                              "NM1*IL*1*DOE",
+                                                              "CLM*A1*150.00***11:B:1",
+                                                              "LX*1",
+                                                              "SV1*HC:99213*100.00*UN*1",
+                                                              "LX*2",
+                                                              "SV1*HC:99214*50*UN*1",
+                                                              "SE*12*0001",
+                                                              "ST*837*0002",
+                                                              "HL*1**20*1",
+                                                              "HL*2*1*22*0",
+                                                              "SBR*P*18",
+                                                              "CLM*A2*20.5",
+                                                              "SV2*0450*HC:1*19.25*UN*1",
+                                                              "SV3*AD:D1*1.25",
+                                                              "SE*6*0002",
+                                                              "GE*2*1",
+                                                              "IEA*1*000000001"},
+                                                             '*', ':', '~', "\n"));
+    ScriptPlatform port;
+    FileInformation info = CTLD47300A(port, file);
+    EXPECT_EQ(info.totals.batches, 2u);
+    EXPECT_EQ(info.totals.claims, 2u);
+    EXPECT_EQ(amountText(info.totals.claimsTotal), "170.50");
+    EXPECT_EQ(amountText(info.totals.serviceLineTotal), "170.50");
+    EXPECT_EQ(info.totals.serviceLineCount, 4u);
+    EXPECT_EQ(info.totals.remittances, 0u);
+    const std::vector<std::string> want = {
+        file,
+        "  INTERCHANGE CONTROL HEADER         1",
+        "  ISA",
+        "    Batch",
+        "    ST_         1",
+        "      Subscriber",
+        "      SBR",  // the second SBR of the HL opens nothing
+        "        CLM CLM",
+        "        CLM A1",
+        "        CLM 150.00",
+        "        CLM ",
+        "        CLM ",
+        "        CLM 11:B:1",
+        "        150.00",
+        "    SE",
+        "    Batch",
+        "    ST_         2",
+        "      Subscriber",
+        "      SBR",
+        "        CLM CLM",
+        "        CLM A2",
+        "        CLM 20.5",
+        "        20.5",
+        "    SE",
+        "  IEA",
+    };
+    EXPECT_EQ(flatten(info.tree), want);
+    EXPECT_EQ(
+        fileInfoLabels(info.totals),
+        (std::vector<std::string>{"Batches: 2", "Claims: 2", "Claims Total: 170.50", "Remittances: 0",
+                                  "Remittance Total: 0.00", "Service Line Count: 4", "Service Line Total: 170.50"}));
+    EXPECT_EQ(port.meterEvents.front(), "open|Parsing File " + file + "|Please Wait..");
+    EXPECT_EQ(port.meterEvents.back(), "close");
+}
+
+TEST(FileInfo, ARemittanceShowsItsPaymentsUnderTheSet) {
+    TempDir dir;
+    const std::string file = dir.write(
+        "remit.835", x12File({isaSegment(), "GS*HP*S*R*20261213*1200*1*X*005010X221A1", "ST*835*0001",
+                              "CLP*C1*1*100*80**MC*P1", "SVC*HC:99213*60*50", "SVC*HC:99214*40*30", "CLP*C2*1*200*0",
+                              "CLP*C3*4*12.34*0", "SVC*HC:1*12.34", "SE*9*0001", "GE*1*1", "IEA*1*1"},
+                             '*', ':', '~', "\r\n"));
+    ScriptPlatform port;
+    FileInformation info = CTLD47300A(port, file);
+    EXPECT_EQ(info.totals.remittances, 3u);
+    EXPECT_EQ(amountText(info.totals.remittanceTotal), "312.34");
+    EXPECT_EQ(info.totals.serviceLineCount, 3u);
+    EXPECT_EQ(amountText(info.totals.serviceLineTotal), "112.34");
+    ASSERT_EQ(info.tree.children.size(), 3u);
+    const TreeNode& set = info.tree.children[1].children.at(1);
+    EXPECT_EQ(set.text, "ST_         1");
+    std::vector<std::string> payments;
+    for (const TreeNode& n : set.children) payments.push_back(n.text);
+    EXPECT_EQ(payments, (std::vector<std::string>{"CLP  100", "CLP  200", "CLP  12.34"}));
+    // Each payment holds its elements and then its service lines.
+    std::vector<std::string> first;
+    for (const TreeNode& n : set.children[0].children) first.push_back(n.text);
+    EXPECT_EQ(first, (std::vector<std::string>{"CLP CLP", "CLP C1", "CLP 1", "CLP 100", "CLP 80", "CLP ", "CLP MC",
+                                               "CLP P1", "SVC 60", "SVC 40"}));
+}
+
+TEST(FileInfo, EveryControlCharacterIsReportedWithItsOffset) {
+    TempDir dir;
+    std::vector<std::string> segs{isaSegment()};
+    for (int i = 2; i <= 99; ++i) segs.push_back("REF*EA*" + std::to_string(i));
+    segs.push_back("IEA*1*1");
+    const std::string bytes = x12File(segs, '*', ':', '~', "\r\n");
+    const std::string file = dir.write("crlf.x12", bytes + "\t");
+    ScriptPlatform port;
+    FileInformation info = CTLD47300A(port, file);
+    EXPECT_EQ(info.totals.controlCharacters, 201u);
+    std::string want;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        const char c = i < bytes.size() ? bytes[i] : '\t';
+        if (c == '\r' || c == '\n' || c == '\t')
+            want += "Character(" + std::to_string(static_cast<int>(c)) + "):Position(" + std::to_string(i) + ")\r\n";
+    }
+    EXPECT_EQ(info.report, want);
+    EXPECT_EQ(info.report.rfind("Character(13):Position(106)\r\nCharacter(10):Position(107)\r\n", 0), 0u);
+
+    std::string report;
+    CTLD47300D(report, 'A', 5);
+    CTLD47300D(report, 0, 7);
+    CTLD47300D(report, 31, 12345678901ULL);
+    EXPECT_EQ(report, "Character(0):Position(7)\r\nCharacter(31):Position(12345678901)\r\n");
+}
+
+// Segments split across the blocks of the pass count as whole ones.
+TEST(FileInfo, ALargeFileCountsTheSameAcrossBlocks) {
+    TempDir dir;
+    std::vector<std::string> segs{isaSegment(), "GS*HC*S*R*1*1*1*X*1", "ST*837*1"};
+    const int claims = 30000;
+    for (int i = 0; i < claims; ++i) {
+        segs.push_back("HL*" + std::to_string(i + 1) + "**22*0");
+        segs.push_back("SBR*P*18*GROUP NUMBER " + std::to_string(i));
+        segs.push_back("CLM*PATIENT-ACCOUNT-" + std::to_string(i) + "*12.34***11:B:1*Y*A*Y*Y");
+        segs.push_back("SV1*HC:99213*12.34*UN*1***1");
+    }
+    segs.push_back("SE*1*1");
+    segs.push_back("IEA*1*1");
+    const std::string bytes = x12File(segs, '*', ':', '~', "\r\n");
+    ASSERT_GT(bytes.size(), 2 * kToolBlock);
+    ScriptPlatform port;
+    FileInformation info = CTLD47300A(port, dir.write("big.x12", bytes));
+    EXPECT_EQ(info.totals.claims, static_cast<std::uint64_t>(claims));
+    EXPECT_EQ(info.totals.serviceLineCount, static_cast<std::uint64_t>(claims));
+    EXPECT_EQ(amountText(info.totals.claimsTotal), "370200.00");
+    EXPECT_EQ(info.totals.claimsTotal, info.totals.serviceLineTotal);
+    EXPECT_EQ(info.totals.controlCharacters, 2 * segs.size());
+    EXPECT_EQ(info.totals.bytes, bytes.size());
+    const TreeNode& set = info.tree.children.at(1).children.at(1);
+    EXPECT_EQ(set.children.size(), 2u * claims);
+    EXPECT_EQ(set.children.back().children.at(1).text, "CLM PATIENT-ACCOUNT-" + std::to_string(claims - 1));
+}
+
+TEST(FileInfo, MissingAndForeignFiles) {
+    TempDir dir;
+    ScriptPlatform port;
+    FileInformation missing = CTLD47300A(port, dir.file("none.x12"));
+    EXPECT_EQ(missing.tree.text, dir.file("none.x12"));
+    EXPECT_TRUE(missing.tree.children.empty());
+    EXPECT_EQ(missing.totals.claims + missing.totals.batches + missing.totals.controlCharacters, 0u);
+    EXPECT_TRUE(port.messages.empty());
+
+    // Not X12: read all the same; only the segment identifiers it happens to hold count.
+    FileInformation text = CTLD47300A(port, dir.write("notes.txt", "Dear reader,~\nCLM~ nothing else"));
+    EXPECT_EQ(text.totals.claims, 1u);
+    EXPECT_EQ(text.totals.controlCharacters, 1u);
+    EXPECT_EQ(text.report, "Character(10):Position(13)\r\n");
+}
+
+TEST(FileInfo, PiecesAndAmounts) {
+    EXPECT_EQ(CTLD47300B("CLM*A1*150~", '*', '~', 1), "CLM");
+    EXPECT_EQ(CTLD47300B("CLM*A1*150~", '*', '~', 3), "150");
+    EXPECT_EQ(CTLD47300B("CLM*A1*150~", '*', '~', 4), "");
+    EXPECT_EQ(CTLD47300C("CLM*A1*150", '*'), 3u);
+    EXPECT_EQ(CTLD47300C("", '*'), 1u);
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"150.00", "150.00"},
+                 {"", "0.00"},
+                 {"abc", "0.00"},
+                 {"12abc", "12.00"},
+                 {" -3.5", "-3.50"},
+                 {"+7", "7.00"},
+                 {".25", "0.25"},
+                 {"0.005", "0.01"},
+                 {"1.23456", "1.23"},
+                 {"-0.004", "0.00"},
+                 // No amount of the system has more than fourteen digits before the point; more are not counted.
+                 {"123456789012345678901", "12345678901234.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(amountText(amountOf(c.text)), c.shown);
+    }
+}
+
+TEST(FileInfo, SelectingASecondFileShowsOnlyItsReport) {
+    TempDir dir;
+    const std::string a = dir.write("a.x12", x12File({isaSegment(), "IEA*1*1"}, '*', ':', '~', "\r\n"));
+    const std::string b = dir.write("b.x12", x12File({isaSegment(), "IEA*1*1"}, '*', ':', '~', "\n"));
+    ScriptPlatform port;
+    FileInfoWindow window(dir.path().string());
+    port.answerDialog(a).answerDialog(b).answerDialog(std::nullopt);
+    ASSERT_TRUE(window.selectFile(port));
+    EXPECT_EQ(window.info().totals.controlCharacters, 4u);
+    ASSERT_TRUE(window.selectFile(port));
+    EXPECT_EQ(window.file(), b);
+    EXPECT_EQ(window.info().report, "Character(10):Position(106)\r\nCharacter(10):Position(115)\r\n");
+    EXPECT_EQ(port.dialogs[0], "open|*.*|Select X12 File|" + dir.path().string());
+    // A cancelled dialog leaves the window empty.
+    EXPECT_FALSE(window.selectFile(port));
+    EXPECT_TRUE(window.info().report.empty());
+    EXPECT_TRUE(window.info().tree.children.empty());
+}
+
+// Every X12 file of the corpus: the report lists exactly its bytes below 32, and the claim, remittance and set
+// counts equal a plain count of the segments split at the file's terminator.
+TEST(FileInfo, EveryCorpusFileAgreesWithAPlainCount) {
+    auto files = test::corpusFiles("x12");
+    if (files.empty()) GTEST_SKIP() << "shared corpus not found next to the repository; conformance run skipped";
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        const std::string bytes = test::slurp(path);
+        ScriptPlatform port;
+        FileInformation info = CTLD47300A(port, path.string());
+        std::string report;
+        for (std::size_t i = 0; i < bytes.size(); ++i) CTLD47300D(report, static_cast<unsigned char>(bytes[i]), i);
+        ASSERT_EQ(info.report, report);
+        const x12::Delims d = toolDelims(path.string());
+        std::uint64_t clm = 0, clp = 0, lines = 0;
+        std::size_t start = 0, term;
+        while ((term = bytes.find(d.term, start)) != std::string::npos) {
+            std::string_view seg(bytes.data() + start, term - start);
+            std::string_view id = trim(seg.substr(0, seg.find(d.elem)), kWhiteSpace);
+            clm += id == "CLM";
+            clp += id == "CLP";
+            lines += id == "SV1" || id == "SV2" || id == "SV3" || id == "SVC";
+            start = term + 1;
+        }
+        EXPECT_EQ(info.totals.claims, clm);
+        EXPECT_EQ(info.totals.remittances, clp);
+        EXPECT_EQ(info.totals.serviceLineCount, lines);
+        EXPECT_EQ(info.totals.bytes, bytes.size());
+    }
+}
+
+}  // namespace
+}  // namespace edi::tools
