@@ -128,7 +128,8 @@ std::string helpText(const Command& c) {
     text += "\n" + wrapped(c.description, 0) + "\n";
     std::size_t width = 10;
     for (const Arg& p : c.positionals) width = std::max(width, p.name.size() + 4);
-    for (const Arg& a : c.options) width = std::max(width, a.name.size() + (a.value.empty() ? 0 : a.value.size() + 1) + 4);
+    for (const Arg& a : c.options)
+        width = std::max(width, a.name.size() + (a.value.empty() ? 0 : a.value.size() + 1) + 4);
     if (!c.positionals.empty()) {
         text += "\nArguments:\n";
         for (const Arg& p : c.positionals) {
