@@ -366,8 +366,8 @@ Reconciliation reconcile(const SegmentStore& ack, const SegmentStore& loaded, Se
             if (target && noted && notes) {
                 const std::string_view ctx01 = ack.element(r, 1);
                 std::vector<std::string> note = notes->segNote(target);
-                note.front() += " " + std::string(x12::piece(ctx01, sub, 1)) + " " +
-                                std::string(x12::piece(ctx01, sub, 2));
+                note.front() +=
+                    " " + std::string(x12::piece(ctx01, sub, 1)) + " " + std::string(x12::piece(ctx01, sub, 2));
                 notes->setSegNote(target, std::move(note));
             }
         } else if (isSetResponse(id)) {

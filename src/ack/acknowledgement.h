@@ -101,11 +101,11 @@ std::string groupControlNumber(const x12::SegmentStore& store, std::size_t rowCo
 
 // What a reconciliation found.
 struct Reconciliation {
-    bool loaded = false;       // the acknowledgement file was there and not empty
-    bool matched = false;      // a group of the acknowledgement answers the loaded file's group
-    std::string group;         // the loaded file's group control number
-    std::string acceptance;    // summary kind 1: the acknowledgement text of the last matched AK5/IK5
-    std::string setError;      // summary kind 2: the set error text of the last matched AK5/IK5
+    bool loaded = false;     // the acknowledgement file was there and not empty
+    bool matched = false;    // a group of the acknowledgement answers the loaded file's group
+    std::string group;       // the loaded file's group control number
+    std::string acceptance;  // summary kind 1: the acknowledgement text of the last matched AK5/IK5
+    std::string setError;    // summary kind 2: the set error text of the last matched AK5/IK5
     std::size_t notesWritten = 0;
 };
 
@@ -118,8 +118,8 @@ Reconciliation reconcileStores(const x12::SegmentStore& ack, x12::SegmentStore& 
 Reconciliation CTL39400O(Platform& port, const std::string& ackFile, x12::SegmentStore& loaded, std::size_t rowCount);
 // CTL39400P: the acknowledgement summary: kind 1 the acknowledgement text, kind 2 the set error text of the last
 // AK5 of a matched group; "" without one. Writes no notes into `loaded`.
-std::string CTL39400P(Platform& port, const std::string& ackFile, const x12::SegmentStore& loaded,
-                      std::size_t rowCount, int kind);
+std::string CTL39400P(Platform& port, const std::string& ackFile, const x12::SegmentStore& loaded, std::size_t rowCount,
+                      int kind);
 // CTL39400N: the column titles the segment data view uses for notes (n from 1 to 5).
 std::string CTL39400N(int n);
 // CTL39400Q: asks for the acknowledgement file ("Select 997 File"); "" when cancelled.

@@ -26,7 +26,8 @@ int runField271(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
     const std::vector<std::string>& names = args.rest();
     if (args.has("--list")) {
-        if (!file.empty() || item || lineNo) return badArguments("field271", "--list takes no FILE, NAME, --item or --line");
+        if (!file.empty() || item || lineNo)
+            return badArguments("field271", "--list takes no FILE, NAME, --item or --line");
         return runList(out);
     }
     if (file.empty() || names.empty()) return badArguments("field271", "FILE and at least one NAME are needed");
@@ -132,7 +133,14 @@ const CommandRegistrar registrar{
      "subscriber), or with --item N the eligibility data lines of subscriber N in the chosen form.",
      {{"FILE", "", ArgKind::Text, "the 270 or 271 file"}},
      {{"--item", "N", ArgKind::Number, "the eligibility data lines of subscriber N"},
-      {"--mode", "MODE", ArgKind::Choice, "the form of the output", {100, 101, 102, 103, 200}, {}, 1, kMaxNumber,
+      {"--mode",
+       "MODE",
+       ArgKind::Choice,
+       "the form of the output",
+       {100, 101, 102, 103, 200},
+       {},
+       1,
+       kMaxNumber,
        "200"},
       kOut},
      {},

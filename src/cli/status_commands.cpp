@@ -27,7 +27,8 @@ int runField277(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
     const std::vector<std::string>& names = args.rest();
     if (args.has("--list")) {
-        if (!file.empty() || item || lineNo) return badArguments("field277", "--list takes no FILE, NAME, --item or --line");
+        if (!file.empty() || item || lineNo)
+            return badArguments("field277", "--list takes no FILE, NAME, --item or --line");
         return runList(out);
     }
     if (file.empty() || names.empty()) return badArguments("field277", "FILE and at least one NAME are needed");
@@ -41,8 +42,8 @@ int runField277(Platform& port, const Args& args, std::FILE* out) {
             // With --line, a service-line name is read for that line.
             const bool numbered = lineNo && status::statusFields().resolve(name + "1").group == 2 &&
                                   status::statusFields().resolve(name).row == nullptr;
-            const std::string value = numbered ? data.lineField(name, i, static_cast<std::size_t>(lineNo))
-                                               : data.field(name, i);
+            const std::string value =
+                numbered ? data.lineField(name, i, static_cast<std::size_t>(lineNo)) : data.field(name, i);
             line = std::to_string(i) + '\t' + std::to_string(lineNo) + '\t' + escapeField(name) + '\t' +
                    escapeField(value) + '\n';
             std::fwrite(line.data(), 1, line.size(), out);
@@ -95,8 +96,10 @@ int runStatus(Platform& port, const Args& args, std::FILE* out) {
         title = "X12 277 Batch Listing";
         count = data.subscriberCount() ? data.subscriberCount() : 1;
         block = [&](std::size_t n) {
-            return status::LineBlock{"", {data.subscriberCount() ? status::listingRow(data, static_cast<std::int64_t>(n), columns)
-                                                                 : std::string("No Response Detected")}};
+            return status::LineBlock{
+                "",
+                {data.subscriberCount() ? status::listingRow(data, static_cast<std::int64_t>(n), columns)
+                                        : std::string("No Response Detected")}};
         };
     } else {
         title = "X12 277 Batch Listing";
@@ -142,7 +145,14 @@ const CommandRegistrar registrar{
      "subscriber), or with --item N the response lines of subscriber N in the chosen form.",
      {{"FILE", "", ArgKind::Text, "the 277 file"}},
      {{"--item", "N", ArgKind::Number, "the response lines of subscriber N"},
-      {"--mode", "MODE", ArgKind::Choice, "the form of the output", {100, 101, 102, 103, 200}, {}, 1, kMaxNumber,
+      {"--mode",
+       "MODE",
+       ArgKind::Choice,
+       "the form of the output",
+       {100, 101, 102, 103, 200},
+       {},
+       1,
+       kMaxNumber,
        "200"},
       kOut},
      {},

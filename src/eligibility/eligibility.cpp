@@ -92,8 +92,8 @@ std::string EligibilityData::fileField(std::string_view name) {
             // names the receiver.
             for (std::size_t r = 1; r < rowCount_ && r <= store_.size(); ++r) {
                 if (store_.kind(r) != x12::SegKind::NM1 || store_.element(r, 1) != "1P") continue;
-                std::string joined = std::string(store_.element(r, 3)) + " " + std::string(store_.element(r, 4)) +
-                                     " " + std::string(store_.element(r, 5));
+                std::string joined = std::string(store_.element(r, 3)) + " " + std::string(store_.element(r, 4)) + " " +
+                                     std::string(store_.element(r, 5));
                 if (present(joined)) v = std::move(joined);
                 break;
             }
@@ -168,9 +168,10 @@ std::vector<std::string> CTL39412E(EligibilityData& d, std::int64_t item, std::s
         addressLines(out, f("SUBADDR1"), f("SUBADDR2"), f("SUBCITY") + ", " + f("SUBST") + " " + f("SUBZIP"));
         if (const std::string id = f("SUBID"); present(id)) {
             const std::string qual = f("SUBIDQUAL");
-            out.push_back(kSpaces10 + (qual == "MI"   ? "Member Number : "
-                                       : qual == "ZZ" ? "Mutually Defined : "
-                                                      : "ID : ") +
+            out.push_back(kSpaces10 +
+                          (qual == "MI"   ? "Member Number : "
+                           : qual == "ZZ" ? "Mutually Defined : "
+                                          : "ID : ") +
                           id);
         } else {
             out.emplace_back();

@@ -96,9 +96,7 @@ class EligibilityListingScreen : public ScreenModel {
   public:
     EligibilityListingScreen(EligibilityData& data, std::string type, std::string file);
     std::string title() const override { return "View X12 " + type_; }
-    std::string heading() const override {
-        return type_ == "270" ? "Eligibility Request" : "Eligibility Response";
-    }
+    std::string heading() const override { return type_ == "270" ? "Eligibility Request" : "Eligibility Response"; }
     std::size_t lineCount() const override { return rows_.size(); }
     std::string line(std::size_t i) const override { return browseRow(data_, rows_, i); }
     std::size_t current() const override { return rows_.empty() ? 0 : current_; }

@@ -251,8 +251,8 @@ ScreenAction ResponseScreen::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
-StatusListingScreen::StatusListingScreen(StatusData& data, std::vector<Column> columns,
-                                         std::vector<LayoutEntry> layout, std::string type, std::string file)
+StatusListingScreen::StatusListingScreen(StatusData& data, std::vector<Column> columns, std::vector<LayoutEntry> layout,
+                                         std::string type, std::string file)
     : data_(data),
       columns_(std::move(columns)),
       layout_(std::move(layout)),
@@ -286,10 +286,10 @@ void CTLD39410(Platform& port, const x12::SegmentStore& store, const std::vector
     StatusData data(store, index, store.size(), delims);
     std::vector<std::vector<std::string>> layoutLists;
     for (std::size_t i = 4; i < 8 && i < fieldLists.size(); ++i) layoutLists.push_back(fieldLists[i]);
-    StatusListingScreen screen(data,
-                               listingColumns(fieldLists.size() > 0 ? fieldLists[0] : kNone,
-                                              fieldLists.size() > 1 ? fieldLists[1] : kNone),
-                               screenLayout(layoutLists), type, file);
+    StatusListingScreen screen(
+        data,
+        listingColumns(fieldLists.size() > 0 ? fieldLists[0] : kNone, fieldLists.size() > 1 ? fieldLists[1] : kNone),
+        screenLayout(layoutLists), type, file);
     port.runScreen(screen);
 }
 

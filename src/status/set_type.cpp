@@ -24,8 +24,7 @@ x12::SetTypeScreens statusSetScreens() {
         StatusData data(store, index, store.size(), store.delims());
         return listingRows(data, listingColumns(CTL39400L(100).list, CTL39400L(101).list));
     };
-    s.detail = [](Platform&, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
-                  std::int64_t item) {
+    s.detail = [](Platform&, const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::int64_t item) {
         StatusData data(store, index, store.size(), store.delims());
         std::string text;
         for (const std::string& line : responseLines(data, item, settingsLayout())) text += line + "\n";
