@@ -35,6 +35,7 @@ printf '[MRU-Files]\r\n1=%s\r\n2=%s\r\n[MRU-Folders]\r\n1=%s\r\n2=%s\r\n[Folders
 corpus="$here/../shared/corpus/x12"
 sample="$corpus/837P/badx12__X222-ambulance.edi"
 cd "$work"
+export EDI_SHOTS_CORPUS="$corpus"
 if [ -f "$sample" ]; then
     # Then one professional, one institutional and one dental claim file for the listing and the claim views.
     "$build/edi-desk-shots" "$out" "$sample" "$sample" "$corpus/837I/imsweb__x223-test.txt" \

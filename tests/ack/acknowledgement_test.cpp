@@ -24,7 +24,7 @@ x12::SegmentStore loadText(const std::string& bytes) {
 std::vector<std::string> claimSegments() {
     return {test::isaSegment(),
             "GS*HC*S*R*20261213*1200*4711*X*005010X222A1",
-            "ST*837*0001*005010X222A1",      // position 1, row 3
+            "ST*837*0001*005010X222A1",        // position 1, row 3
             "BHT*0019*00*1*20261213*1200*CH",  // 2, row 4
             "NM1*41*2*SUBMITTER*****46*111",   // 3, row 5
             "HL*1**20*1",                      // 4, row 6
@@ -45,11 +45,11 @@ std::vector<std::string> claimSegments() {
 TEST(AckView, SegmentAndElementErrorsOfA997) {
     // A 997 rejecting the second of two sets; a byte-order mark and CR LF as real files have.
     const std::string text =
-        "\xEF\xBB\xBF" + test::x12File({test::isaSegment('*', ':', "00401"), "GS*FA*R*S*20261213*1200*9*X*004010",
-                                        "ST*997*0001", "AK1*HC*4711", "AK2*837*0001", "AK5*A", "AK2*837*0002",
-                                        "AK3*NM1*15**8", "AK4*3*66*7", "AK4*2*1035*10", "AK5*R*5", "AK9*P*2*2*1",
-                                        "SE*12*0001", "GE*1*9", "IEA*1*000000001"},
-                                       '*', ':', '~', "\r\n");
+        "\xEF\xBB\xBF" +
+        test::x12File({test::isaSegment('*', ':', "00401"), "GS*FA*R*S*20261213*1200*9*X*004010", "ST*997*0001",
+                       "AK1*HC*4711", "AK2*837*0001", "AK5*A", "AK2*837*0002", "AK3*NM1*15**8", "AK4*3*66*7",
+                       "AK4*2*1035*10", "AK5*R*5", "AK9*P*2*2*1", "SE*12*0001", "GE*1*9", "IEA*1*000000001"},
+                      '*', ':', '~', "\r\n");
     test::ScriptPlatform port;
     x12::LoadOptions options;
     options.isaOffset = 3;
@@ -70,18 +70,13 @@ TEST(AckView, SegmentAndElementErrorsOfA997) {
     EXPECT_EQ(CTL39408AB(store, n, 4, 0), "");
 
     const AckView view = ackView(store, n);
-    const std::vector<std::string> expected = {" (Functional Group Response)",
-                                               "",
-                                               "1) In Segment 15, Loop , the NM1",
-                                               "   Segment has data element errors.",
-                                               "   - Within this segment, element 3",
-                                               "     which is element 66 of the transaction,",
-                                               "     has Invalid code value.",
-                                               "",
-                                               "   - Within this segment, element 2",
-                                               "     which is element 1035 of the transaction,",
-                                               "     has Exclusion condition violated.",
-                                               ""};
+    const std::vector<std::string> expected = {
+        " (Functional Group Response)",           "",
+        "1) In Segment 15, Loop , the NM1",       "   Segment has data element errors.",
+        "   - Within this segment, element 3",    "     which is element 66 of the transaction,",
+        "     has Invalid code value.",           "",
+        "   - Within this segment, element 2",    "     which is element 1035 of the transaction,",
+        "     has Exclusion condition violated.", ""};
     EXPECT_EQ(view.errors, expected);
     EXPECT_EQ(view.countLine(), "Acknowledgement Error Count :  1");
     EXPECT_EQ(view.header[0], "Group Control Number :  4711");
@@ -200,13 +195,13 @@ TEST(Reconciliation, NotesTheErrorsOfTheMatchedGroupInTheLoadedRows) {
     test::TempDir dir;
     x12::SegmentStore claims = loadText(test::x12File(claimSegments(), '*', ':', '~', "\r\n"));
     const std::string ack999 = dir.write(
-        "ack.999", "\xEF\xBB\xBF" + test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*005010X231A1",
-                                                   "ST*999*0001*005010X231A1", "AK1*HC*4711*005010X222A1",
-                                                   "AK2*837*0001*005010X222A1", "IK3*NM1*8*2010BA*8",
-                                                   "CTX*CLM01:C1", "IK4*9*67*7*XX", "IK3*CLM*13*2300*8",
-                                                   "IK4*2*782*5", "IK3*REF*99*2300*3", "IK5*R*5", "AK9*R*1*1*0",
-                                                   "SE*12*0001", "GE*1*9", "IEA*1*000000001"},
-                                                  '*', ':', '~', "\r\n"));
+        "ack.999",
+        "\xEF\xBB\xBF" +
+            test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*005010X231A1", "ST*999*0001*005010X231A1",
+                           "AK1*HC*4711*005010X222A1", "AK2*837*0001*005010X222A1", "IK3*NM1*8*2010BA*8",
+                           "CTX*CLM01:C1", "IK4*9*67*7*XX", "IK3*CLM*13*2300*8", "IK4*2*782*5", "IK3*REF*99*2300*3",
+                           "IK5*R*5", "AK9*R*1*1*0", "SE*12*0001", "GE*1*9", "IEA*1*000000001"},
+                          '*', ':', '~', "\r\n"));
     test::ScriptPlatform port;
     const Reconciliation r = CTL39400O(port, ack999, claims, claims.size());
     EXPECT_TRUE(r.matched);
@@ -231,9 +226,9 @@ TEST(Reconciliation, AnAcknowledgementOfAnotherGroupOrNoFileChangesNothing) {
     test::TempDir dir;
     x12::SegmentStore claims = loadText(test::x12File(claimSegments(), '*', ':', '~', "\n"));
     const std::string other =
-        dir.write("other.997", test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*004010",
-                                              "ST*997*0001", "AK1*HC*4712", "AK2*837*0001", "AK3*NM1*8**8",
-                                              "AK5*R*5", "AK9*R*1*1*0", "SE*7*0001", "GE*1*9", "IEA*1*000000001"},
+        dir.write("other.997", test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*004010", "ST*997*0001",
+                                              "AK1*HC*4712", "AK2*837*0001", "AK3*NM1*8**8", "AK5*R*5", "AK9*R*1*1*0",
+                                              "SE*7*0001", "GE*1*9", "IEA*1*000000001"},
                                              '*', ':', '~', "\n"));
     test::ScriptPlatform port;
     const Reconciliation r = CTL39400O(port, other, claims, claims.size());
@@ -251,9 +246,9 @@ TEST(Reconciliation, AnAcknowledgementOfAnotherGroupOrNoFileChangesNothing) {
 
     // An AK2 naming the group matches too; positions outside the store are not written.
     const std::string byAk2 =
-        dir.write("ak2.997", test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*004010",
-                                            "ST*997*0001", "AK1*HC*1", "AK2*837*4711", "AK3*CLM*9**5",
-                                            "AK3*CLM*900**5", "AK5*E", "SE*7*0001", "GE*1*9", "IEA*1*000000001"},
+        dir.write("ak2.997", test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*004010", "ST*997*0001",
+                                            "AK1*HC*1", "AK2*837*4711", "AK3*CLM*9**5", "AK3*CLM*900**5", "AK5*E",
+                                            "SE*7*0001", "GE*1*9", "IEA*1*000000001"},
                                            '*', ':', '~', "\n"));
     const Reconciliation r2 = CTL39400O(port, byAk2, claims, claims.size());
     EXPECT_TRUE(r2.matched);

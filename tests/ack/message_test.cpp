@@ -28,7 +28,8 @@ TEST(Message864, TitleAndLines) {
     EXPECT_EQ(CTL39409AB(s, s.size(), 4), "");
     // The reader numbers every MSG as an item.
     for (std::size_t r = 1; r <= s.size(); ++r)
-        if (s.segId(r) == "MSG") EXPECT_EQ(CTL39409AB(s, s.size(), static_cast<std::size_t>(s.setItem(r))), s.element(r, 1));
+        if (s.segId(r) == "MSG")
+            EXPECT_EQ(CTL39409AB(s, s.size(), static_cast<std::size_t>(s.setItem(r))), s.element(r, 1));
 
     const x12::SegmentStore untitled = load864({"MSG*ONLY"});
     EXPECT_EQ(CTL39409AC(untitled, untitled.size()), "");
@@ -49,8 +50,7 @@ TEST(Message864, DialogPrintsTheReport) {
     const double line = 300.0 * 11 / 66;
     EXPECT_EQ(port.placements[0].text, "LINE ONE");
     EXPECT_DOUBLE_EQ(port.placements[0].row, 1 * line);
-    EXPECT_EQ(port.placements[2].text,
-              "End of 864 Report.     File:notice.864     Printed:01/02/2026 03:04:05");
+    EXPECT_EQ(port.placements[2].text, "End of 864 Report.     File:notice.864     Printed:01/02/2026 03:04:05");
     EXPECT_DOUBLE_EQ(port.placements[2].row, 47 * line);
     EXPECT_EQ(port.jobsEnded, 1);
 }

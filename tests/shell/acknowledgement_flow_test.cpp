@@ -11,14 +11,14 @@
 
 #include "shell/set_types.h"
 #include "shell/viewer_run.h"
-#include "x12/envelope.h"
-#include "x12/set_screens.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
 #include "x12/data_view.h"
+#include "x12/envelope.h"
 #include "x12/named_actions.h"
 #include "x12/reader.h"
+#include "x12/set_screens.h"
 
 namespace edi::shell {
 namespace {
@@ -48,12 +48,11 @@ std::vector<std::string> claims837() {
 }
 
 std::string ack999() {
-    return "\xEF\xBB\xBF" + test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*005010X231A1",
-                                           "ST*999*0001*005010X231A1", "AK1*HC*4711*005010X222A1",
-                                           "AK2*837*0001*005010X222A1", "IK3*CLM*13*2300*8", "CTX*CLM01:C2",
-                                           "IK4*2*782*5", "IK5*R*5", "AK9*R*1*1*0", "SE*8*0001", "GE*1*9",
-                                           "IEA*1*000000001"},
-                                          '*', ':', '~', "\r\n");
+    return "\xEF\xBB\xBF" +
+           test::x12File({test::isaSegment(), "GS*FA*R*S*20261213*1200*9*X*005010X231A1", "ST*999*0001*005010X231A1",
+                          "AK1*HC*4711*005010X222A1", "AK2*837*0001*005010X222A1", "IK3*CLM*13*2300*8", "CTX*CLM01:C2",
+                          "IK4*2*782*5", "IK5*R*5", "AK9*R*1*1*0", "SE*8*0001", "GE*1*9", "IEA*1*000000001"},
+                         '*', ':', '~', "\r\n");
 }
 
 TEST(LoadAcknowledgement, TheClaimListingReachesTheReconciliationByName) {
@@ -202,7 +201,8 @@ TEST(Corpus, EveryAcknowledgementStatusAndEligibilityFileThroughItsScreenAndComm
 
 TEST(Corpus, TheMultipleInterchangeFileWithIts997) {
     const std::filesystem::path root = std::filesystem::path(EDI_CORPUS_DIR) / "x12";
-    const std::filesystem::path x12 = root / "mixed" / "pyx12__mult_isa.txt", ack = root / "997" / "pyx12__mult_isa.997.base";
+    const std::filesystem::path x12 = root / "mixed" / "pyx12__mult_isa.txt",
+                                ack = root / "997" / "pyx12__mult_isa.997.base";
     if (!std::filesystem::exists(x12) || !std::filesystem::exists(ack))
         GTEST_SKIP() << "the shared corpus is not here (" << EDI_CORPUS_DIR << ")";
     TempDir dir;

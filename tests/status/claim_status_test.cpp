@@ -176,8 +176,8 @@ TEST(StatusListing, RowsResponsesAndScreens) {
                                         "      JIM K. ROE", "      9 ELM ST", "      TROY, NY 12180", ""}));
 
     // A screen layout places each value at its row and column, cut to its width.
-    const std::vector<std::string> laid =
-        responseLines(d, 1, {{"SUBLNAME", 2, 1, 5}, {"SUBFNAME", 0, 1, 8}, {"TRACEID", 0, 60, 1}, {"SUBZIP", 0, 61, 1}});
+    const std::vector<std::string> laid = responseLines(
+        d, 1, {{"SUBLNAME", 2, 1, 5}, {"SUBFNAME", 0, 1, 8}, {"TRACEID", 0, 60, 1}, {"SUBZIP", 0, 61, 1}});
     ASSERT_EQ(laid.size(), 64u);
     EXPECT_EQ(laid[0], "    DO JOHN");
     EXPECT_EQ(laid[59], "TRACE1");
@@ -202,10 +202,10 @@ TEST(StatusListing, RowsResponsesAndScreens) {
 }
 
 TEST(StatusListing, AFileWithoutSubscribers) {
-    const Loaded f = load(test::x12File({test::isaSegment(), "GS*HN*S*R*20261213*1200*7*X*005010X212",
-                                         "ST*277*0001*005010X212", "HL*1**20*1", "NM1*PR*2*ACME", "SE*4*0001",
-                                         "GE*1*7", "IEA*1*000000001"},
-                                        '*', ':', '~', "\n"));
+    const Loaded f =
+        load(test::x12File({test::isaSegment(), "GS*HN*S*R*20261213*1200*7*X*005010X212", "ST*277*0001*005010X212",
+                            "HL*1**20*1", "NM1*PR*2*ACME", "SE*4*0001", "GE*1*7", "IEA*1*000000001"},
+                           '*', ':', '~', "\n"));
     StatusData d(f.store, f.index, f.store.size(), f.store.delims());
     EXPECT_EQ(listingRows(d, {}), std::vector<std::string>{"No Response Detected"});
 }
