@@ -689,7 +689,8 @@ GenResult generate271(const std::string& path, std::uint64_t targetBytes, std::u
         w.seg("DTP").el("307").el("D8").date(2024, 1, 1).end();
         if (dependent) {
             const Person dep = randomPerson(rng);
-            w.seg("HL").el(++hl).el(hl - 1).el("23").el("0").end();
+            const std::uint64_t parent = hl++;
+            w.seg("HL").el(hl).el(parent).el("23").el("0").end();
             w.seg("NM1").el("03").el("1").el(subscriber.last).el(dep.first).end();
         }
         const int benefits = static_cast<int>(rng.range(3, 12));
