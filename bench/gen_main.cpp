@@ -9,13 +9,14 @@
 namespace {
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "Usage: edi-gen 837p|835|hl7 SIZE OUT [--seed N]\n"
-        "\n"
-        "Writes a valid 5010 837P claim file, 835 remittance file or HL7 v2 message file of about SIZE bytes to OUT.\n"
-        "SIZE is a number with an optional K, M or G suffix (powers of 1024), e.g. 500K, 10M, 100M, 1G.\n"
-        "The same kind, SIZE and seed always give the same bytes.\n");
+    std::fprintf(stderr,
+                 "Usage: edi-gen 837p|835|277|271|hl7 SIZE OUT [--seed N]\n"
+                 "\n"
+                 "Writes a valid 5010 837P claim file, 835 remittance file, 277 claim status or 271 eligibility "
+                 "response, or an\n"
+                 "HL7 v2 message file, of about SIZE bytes to OUT.\n"
+                 "SIZE is a number with an optional K, M or G suffix (powers of 1024), e.g. 500K, 10M, 100M, 1G.\n"
+                 "The same kind, SIZE and seed always give the same bytes.\n");
     return 2;
 }
 
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
         kind = FileKind::Remittance835;
     else if (kindText == "hl7" || kindText == "HL7")
         kind = FileKind::Hl7Messages;
+    else if (kindText == "277")
+        kind = FileKind::Status277;
+    else if (kindText == "271")
+        kind = FileKind::Eligibility271;
     else
         return usage();
     const auto size = parseSize(argv[2]);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace edi::bench {
 
@@ -648,6 +650,194 @@ GenResult generateHl7(const std::string& path, std::uint64_t targetBytes, std::u
     return r;
 }
 
+namespace {
+
+constexpr std::array<const char*, 6> kCategories = {"F1", "F2", "P1", "A2", "F3F", "E0"};
+constexpr std::array<const char*, 8> kStatuses = {"1", "3", "9", "12", "21", "65", "101", "187"};
+constexpr std::array<const char*, 10> kServiceTypes = {"30", "1", "33", "35", "47", "48", "50", "86", "88", "98"};
+constexpr std::array<const char*, 5> kBenefits = {"1", "A", "B", "C", "G"};
+constexpr std::array<const char*, 4> kCoverages = {"IND", "FAM", "ESP", "SPO"};
+constexpr std::array<const char*, 4> kRejects = {"42", "72", "75", "67"};
+
+}  // namespace
+
+GenResult generate277(const std::string& path, std::uint64_t targetBytes, std::uint64_t seed) {
+    GenResult r;
+    std::FILE* f = openOut(path, r);
+    if (!f) return r;
+    SegmentWriter w(f);
+    Prng rng(seed ^ 0x277);
+    Envelope env = randomEnvelope(rng, "PAYER00001", "SUBMITTER01");
+    writeHeaders(w, env, "HN", "005010X212");
+    const std::uint64_t stFirst = w.segments();
+    w.seg("ST").el("277").el("0001").el("005010X212").end();
+    w.seg("BHT")
+        .el("0010")
+        .el("08")
+        .el("B" + std::to_string(randomDigits(rng, 9)))
+        .date(env.date.y, env.date.m, env.date.d);
+    w.digits(static_cast<std::uint64_t>(env.hour * 100 + env.minute), 4).el("DG").end();
+    const Payer& payer = rng.pick(kPayers);
+    w.seg("HL").el("1").skip(1).el("20").el("1").end();
+    w.seg("NM1").el("PR").el("2").el(payer.name).skip(4).el("PI").el(payer.id).end();
+    w.seg("HL").el("2").el("1").el("21").el("1").end();
+    w.seg("NM1").el("41").el("2").el("PREMIER BILLING SERVICES").skip(4).el("46").el(env.receiver).end();
+    w.seg("HL").el("3").el("2").el("19").el("1").end();
+    w.seg("NM1").el("1P").el("2").el(rng.pick(kClinics)).skip(4).el("XX").el(providerId(rng)).end();
+    std::uint64_t hl = 3;
+    while (r.claims == 0 || w.bytes() + kTrailerBytes < targetBytes) {
+        ++r.claims;
+        const Person subscriber = randomPerson(rng);
+        w.seg("HL").el(++hl).el("3").el("22").el("0").end();
+        w.seg("NM1")
+            .el("IL")
+            .el("1")
+            .el(subscriber.last)
+            .el(subscriber.first)
+            .el(std::string_view(&subscriber.middle, 1));
+        w.skip(2).el("MI").el(subscriber.id).end();
+        w.seg("TRN").el("2").el("T" + std::to_string(10000000 + r.claims)).end();
+        const std::int64_t total = rng.range(2000, 250000);
+        const bool paid = rng.percent(60);
+        w.seg("STC").el(rng.pick(kCategories)).sub(rng.pick(kStatuses)).sub("PR");
+        const Date status = randomDate(rng, 2025, 2025);
+        w.date(status.y, status.m, status.d).skip(1).amount(total).amount(paid ? total * 8 / 10 : 0);
+        if (paid) {
+            w.date(status.y, status.m, status.d).el("CHK").date(status.y, status.m, status.d);
+            w.el("C" + std::to_string(randomDigits(rng, 8)));
+        }
+        w.end();
+        w.seg("REF").el("1K").el("PCN" + std::to_string(20000000 + r.claims)).end();
+        const Date service = randomDate(rng, 2024, 2024);
+        w.seg("DTP").el("472").el("D8").date(service.y, service.m, service.d).end();
+        const int lineCount = static_cast<int>(rng.range(1, 4));
+        for (int i = 0; i < lineCount; ++i) {
+            ++r.lines;
+            const Procedure& proc = rng.pick(kProcedures);
+            w.seg("SVC").el("HC").sub(proc.code).amount(proc.chargeCents).amount(paid ? proc.chargeCents * 8 / 10 : 0);
+            w.skip(2).el("1").end();
+            w.seg("STC").el(rng.pick(kCategories)).sub(rng.pick(kStatuses)).end();
+        }
+    }
+    writeTrailers(w, env, w.segments() - stFirst);
+    return finish(f, w, path, r);
+}
+
+GenResult generate271(const std::string& path, std::uint64_t targetBytes, std::uint64_t seed) {
+    GenResult r;
+    std::FILE* f = openOut(path, r);
+    if (!f) return r;
+    SegmentWriter w(f);
+    Prng rng(seed ^ 0x271);
+    Envelope env = randomEnvelope(rng, "PAYER00001", "SUBMITTER01");
+    writeHeaders(w, env, "HB", "005010X279A1");
+    const std::uint64_t stFirst = w.segments();
+    w.seg("ST").el("271").el("0001").el("005010X279A1").end();
+    w.seg("BHT")
+        .el("0022")
+        .el("11")
+        .el("B" + std::to_string(randomDigits(rng, 9)))
+        .date(env.date.y, env.date.m, env.date.d);
+    w.digits(static_cast<std::uint64_t>(env.hour * 100 + env.minute), 4).end();
+    const Payer& payer = rng.pick(kPayers);
+    w.seg("HL").el("1").skip(1).el("20").el("1").end();
+    w.seg("NM1").el("PR").el("2").el(payer.name).skip(4).el("PI").el(payer.id).end();
+    w.seg("HL").el("2").el("1").el("21").el("1").end();
+    w.seg("NM1").el("1P").el("2").el(rng.pick(kClinics)).skip(4).el("XX").el(providerId(rng)).end();
+    std::uint64_t hl = 2;
+    while (r.claims == 0 || w.bytes() + kTrailerBytes < targetBytes) {
+        ++r.claims;
+        const Person subscriber = randomPerson(rng);
+        const bool dependent = rng.percent(30);
+        w.seg("HL").el(++hl).el("2").el("22").el(dependent ? "1" : "0").end();
+        w.seg("TRN").el("2").el("T" + std::to_string(10000000 + r.claims)).el("9877281234").end();
+        writePersonName(w, "IL", subscriber);
+        writeAddress(w, rng);
+        const Date birth = randomDate(rng, 1935, 2020);
+        w.seg("DMG").el("D8").date(birth.y, birth.m, birth.d).el(rng.percent(50) ? "F" : "M").end();
+        if (rng.percent(5)) w.seg("AAA").el("N").skip(1).el(rng.pick(kRejects)).el("C").end();
+        w.seg("DTP").el("307").el("D8").date(2024, 1, 1).end();
+        if (dependent) {
+            const Person dep = randomPerson(rng);
+            const std::uint64_t parent = hl++;
+            w.seg("HL").el(hl).el(parent).el("23").el("0").end();
+            w.seg("NM1").el("03").el("1").el(subscriber.last).el(dep.first).end();
+        }
+        const int benefits = static_cast<int>(rng.range(3, 12));
+        for (int i = 0; i < benefits; ++i) {
+            ++r.lines;
+            w.seg("EB").el(rng.pick(kBenefits)).el(rng.pick(kCoverages)).el(rng.pick(kServiceTypes)).el("HM");
+            w.el("GOLD PLAN").el("27").amount(rng.percent(50) ? rng.range(0, 5000) : 0).end();
+        }
+    }
+    writeTrailers(w, env, w.segments() - stFirst);
+    return finish(f, w, path, r);
+}
+
+GenResult generate999For837(const std::string& path, const std::string& source837, std::uint64_t every) {
+    GenResult r;
+    std::FILE* in = std::fopen(source837.c_str(), "rb");
+    if (!in) {
+        r.error = "cannot read " + source837;
+        return r;
+    }
+    std::FILE* f = openOut(path, r);
+    if (!f) {
+        std::fclose(in);
+        return r;
+    }
+    SegmentWriter w(f);
+    Prng rng(every);
+    Envelope env = randomEnvelope(rng, "RECEIVER01", "SUBMITTER01");
+    // The 837's group control number and the claims' positions are read segment by segment from its text.
+    std::string segment, groupNo = "1";
+    std::uint64_t position = 0;  // segments from ST
+    std::vector<std::pair<std::uint64_t, std::string>> rejected;
+    auto take = [&] {
+        const std::size_t star = segment.find('*');
+        const std::string_view id = std::string_view(segment).substr(0, star);
+        if (id == "GS") {
+            std::size_t at = 0;
+            for (int k = 0; k < 6 && at != std::string::npos; ++k) at = segment.find('*', at + 1);
+            if (at != std::string::npos) groupNo = segment.substr(at + 1, segment.find('*', at + 1) - at - 1);
+        }
+        if (id == "ST") position = 0;
+        ++position;
+        if (id == "CLM" && ++r.claims % every == 0) {
+            const std::size_t end = segment.find('*', star + 1);
+            rejected.emplace_back(position, segment.substr(star + 1, end - star - 1));
+        }
+        segment.clear();
+    };
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = buf[i];
+            if (c == '~')
+                take();
+            else if (c != '\r' && c != '\n')
+                segment += c;
+        }
+    }
+    std::fclose(in);
+    writeHeaders(w, env, "FA", "005010X231A1");
+    const std::uint64_t stFirst = w.segments();
+    w.seg("ST").el("999").el("0001").el("005010X231A1").end();
+    w.seg("AK1").el("HC").el(groupNo).el("005010X222A1").end();
+    w.seg("AK2").el("837").el("0001").el("005010X222A1").end();
+    for (const auto& [pos, claim] : rejected) {
+        ++r.lines;
+        w.seg("IK3").el("CLM").el(pos).el("2300").el("8").end();
+        w.seg("CTX").el("CLM01").sub(claim).end();
+        w.seg("IK4").el("2").el("782").el("5").end();
+    }
+    w.seg("IK5").el(rejected.empty() ? "A" : "R").el(rejected.empty() ? "" : "5").end();
+    w.seg("AK9").el(rejected.empty() ? "A" : "R").el("1").el("1").el(rejected.empty() ? "1" : "0").end();
+    writeTrailers(w, env, w.segments() - stFirst);
+    return finish(f, w, path, r);
+}
+
 GenResult generate(FileKind kind, const std::string& path, std::uint64_t targetBytes, std::uint64_t seed) {
     switch (kind) {
         case FileKind::Claims837P:
@@ -656,6 +846,10 @@ GenResult generate(FileKind kind, const std::string& path, std::uint64_t targetB
             return generate835(path, targetBytes, seed);
         case FileKind::Hl7Messages:
             return generateHl7(path, targetBytes, seed);
+        case FileKind::Status277:
+            return generate277(path, targetBytes, seed);
+        case FileKind::Eligibility271:
+            return generate271(path, targetBytes, seed);
     }
     return {};
 }
@@ -694,8 +888,12 @@ std::filesystem::path outDir() {
 // version, so a changed generator never reuses an old file. "" when it cannot be made.
 std::string cachedFile(FileKind kind, std::uint64_t size, std::string& error) {
     const std::filesystem::path dir = outDir();
-    const char* label = kind == FileKind::Claims837P ? "837p" : kind == FileKind::Remittance835 ? "835" : "hl7";
-    const std::string name = std::string(label) + "-" + sizeLabel(size) + "-s" + std::to_string(kDefaultSeed) + "-v" +
+    const char* prefix = kind == FileKind::Claims837P       ? "837p"
+                         : kind == FileKind::Remittance835  ? "835"
+                         : kind == FileKind::Status277      ? "277"
+                         : kind == FileKind::Eligibility271 ? "271"
+                                                            : "hl7";
+    const std::string name = std::string(prefix) + "-" + sizeLabel(size) + "-s" + std::to_string(kDefaultSeed) + "-v" +
                              std::to_string(kGeneratorVersion) + (kind == FileKind::Hl7Messages ? ".hl7" : ".x12");
     const std::filesystem::path file = dir / name;
     std::error_code ec;
@@ -705,6 +903,33 @@ std::string cachedFile(FileKind kind, std::uint64_t size, std::string& error) {
     const std::filesystem::path partial = dir / (name + ".partial");
     std::fprintf(stderr, "generating %s ...\n", file.string().c_str());
     const auto result = generate(kind, partial.string(), size);
+    if (!result.ok) {
+        error = result.error;
+        return {};
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        error = "cannot rename " + partial.string() + ": " + ec.message();
+        return {};
+    }
+    return file.string();
+}
+
+}  // namespace edi::bench
+
+namespace edi::bench {
+
+std::string cachedAck999(std::uint64_t size, std::string& error) {
+    const std::string source = cachedFile(FileKind::Claims837P, size, error);
+    if (source.empty()) return {};
+    const std::filesystem::path dir = outDir();
+    const std::string name = "999-for-837p-" + sizeLabel(size) + "-s" + std::to_string(kDefaultSeed) + "-v" +
+                             std::to_string(kGeneratorVersion) + ".x12";
+    const std::filesystem::path file = dir / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0) return file.string();
+    const std::filesystem::path partial = dir / (name + ".partial");
+    const GenResult result = generate999For837(partial.string(), source);
     if (!result.ok) {
         error = result.error;
         return {};

@@ -1,6 +1,7 @@
 // Renders the desktop program's windows to PNG files: the main window on each tab, the Functions menu, the
-// Information dialog, the progress meter, "Select File to Load", the message boxes and the file tools (an HL7 file
-// from $EDI_SHOTS_HL7, a CSV file from $EDI_SHOTS_CSV). Run it in the folder whose
+// Information dialog, the progress meter, "Select File to Load", the message boxes, the file tools (an HL7 file from
+// $EDI_SHOTS_HL7, a CSV file from $EDI_SHOTS_CSV) and with EDI_SHOTS_CORPUS set the acknowledgement, 864, claim status
+// and eligibility dialogs over corpus files. Run it in the folder whose
 // recent-list file and maps it should show (scripts/screenshots.sh prepares one).
 //   edi-desk-shots OUTDIR
 #include <QApplication>
@@ -17,10 +18,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ack/acknowledgement.h"
+#include "ack/message.h"
 #include "base/fileio.h"
 #include "base/recent_lists.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
+#include "eligibility/eligibility.h"
 #include "gui/browse_dialog.h"
 #include "gui/file_info_window.h"
 #include "gui/info_dialog.h"
@@ -28,6 +32,7 @@
 #include "gui/qt_platform.h"
 #include "gui/utility_tab.h"
 #include "shell/select_file_screen.h"
+#include "status/claim_status.h"
 #include "tools/csv/csv_viewer.h"
 #include "tools/deidentify/deidentify.h"
 #include "tools/hl7/hl7_viewer.h"
@@ -197,6 +202,63 @@ int main(int argc, char* argv[]) {
         dialog.show();
         dialog.view()->selectRow(2);
         save(&dialog, QStringLiteral("tool-csv-viewer"));
+    }
+    // With the corpus named in EDI_SHOTS_CORPUS: the acknowledgement, claim status and eligibility dialogs.
+    if (const char* corpus = std::getenv("EDI_SHOTS_CORPUS"); corpus && *corpus) {
+        const std::filesystem::path root(corpus);
+        auto shoot = [&](edi::ScreenModel& screen, const QString& name) {
+            edi::gui::BrowseDialog dialog(screen, port, &window);
+            dialog.show();
+            save(&dialog, name);
+        };
+        auto load = [&](const std::filesystem::path& file) {
+            return edi::x12::loadX12(port, file.string(), edi::x12::CTL39400AJ(port, file.string()));
+        };
+        const std::filesystem::path ack997 =
+            root / "997" / "stupidedi__response-to-functional-group-containing-837s.edi";
+        if (std::filesystem::exists(ack997)) {
+            edi::x12::SegmentStore store = load(ack997);
+            edi::ack::AckScreen screen(store, store.size(), ack997.string());
+            shoot(screen, QStringLiteral("ack-997"));
+        }
+        const std::filesystem::path ack999 = root / "999" / "pyx12__834_ls_le_ls_5010.999.txt";
+        if (std::filesystem::exists(ack999)) {
+            edi::x12::SegmentStore store = load(ack999);
+            edi::ack::AckScreen screen(store, store.size(), ack999.string());
+            shoot(screen, QStringLiteral("ack-999"));
+        }
+        {
+            const std::string text =
+                "ISA*00*          *00*          *ZZ*SENDER         *ZZ*RECEIVER       "
+                "*261213*1200*^*00501*000000001*0*P*:~\n"
+                "GS*TX*S*R*20261213*1200*5*X*004010~\nST*864*0001~\nBMG*00*NOTICE~\nMIT*1*CLAIM SUBMISSION NOTICE~\n"
+                "MSG*YOUR FILE WAS RECEIVED~\nMSG*2 CLAIMS ACCEPTED~\nSE*6*0001~\nGE*1*5~\nIEA*1*000000001~\n";
+            edi::x12::SegmentStore store = edi::x12::loadBuffer(port, text).store;
+            edi::ack::MessageScreen screen(store, store.size(), "notice.864");
+            shoot(screen, QStringLiteral("message-864"));
+        }
+        const std::filesystem::path s277 = root / "277" / "stupidedi__claim-response.edi";
+        if (std::filesystem::exists(s277)) {
+            edi::x12::SegmentStore store = load(s277);
+            const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+            edi::status::StatusData data(store, index, store.size(), store.delims());
+            edi::status::StatusListingScreen listing(data, {}, {}, "277", s277.string());
+            shoot(listing, QStringLiteral("status-277-listing"));
+            edi::status::ResponseScreen response(edi::status::responseLines(data, 1, {}));
+            shoot(response, QStringLiteral("status-277-response"));
+        }
+        for (const char* name : {"lfh__dependent-health-benefit-check.271", "cybx12__Example2_TMHP.txt"}) {
+            const std::filesystem::path f271 = root / "271" / name;
+            if (!std::filesystem::exists(f271)) continue;
+            edi::x12::SegmentStore store = load(f271);
+            const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+            edi::eligibility::EligibilityData data(store, index, store.size(), store.delims());
+            const QString base = QStringLiteral("eligibility-271-") + QString::fromLatin1(name).section('_', 0, 0);
+            edi::eligibility::EligibilityListingScreen listing(data, "271", f271.string());
+            shoot(listing, base + QStringLiteral("-listing"));
+            edi::eligibility::EligibilityDataScreen detail(edi::eligibility::CTL39412E(data, 1, "271"));
+            shoot(detail, base + QStringLiteral("-data"));
+        }
     }
 
     shootMessage(QMessageBox::Information, QStringLiteral("Loop counts"),

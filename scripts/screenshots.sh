@@ -39,6 +39,7 @@ printf 'CLAIMID,PATLNAME,PATFNAME,CLAIMAMT,SERVICEDATE,,NOTE\r\nC1001,DOE,JANE,1
 export EDI_SHOTS_CSV="$work/export.csv"
 if [ -f "$corpus/../hl7/ADT/lfhhl7__sample_win.hl7" ]; then export EDI_SHOTS_HL7="$corpus/../hl7/ADT/lfhhl7__sample_win.hl7"; fi
 cd "$work"
+export EDI_SHOTS_CORPUS="$corpus"
 if [ -f "$sample" ]; then
     # Then one professional, one institutional and one dental claim file for the listing and the claim views.
     "$build/edi-desk-shots" "$out" "$sample" "$sample" "$corpus/837I/imsweb__x223-test.txt" \

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "claims/output_format.h"
 #include "x12/data_view.h"
+#include "x12/named_actions.h"
 
 namespace edi::claims {
 
@@ -248,9 +249,18 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
         case Print:
             port.showStatus(laterVersion("Printing the claim listing"));
             return ScreenAction::Stay;
-        case LoadAck:
-            port.showStatus(laterVersion("Reading a 997/999 acknowledgement"));
-            return ScreenAction::Stay;
+        case LoadAck: {
+            const x12::StoreAction* load = x12::storeAction(x12::kLoadAcknowledgement);
+            if (!load || !context_.notes) {
+                port.showStatus(laterVersion("Reading a 997/999 acknowledgement"));
+                return ScreenAction::Stay;
+            }
+            std::optional<std::string> summary = (*load)(port, *context_.notes, data_.rowCount());
+            if (!summary) return ScreenAction::Stay;
+            CTL39406E(listing_.lines, data_);
+            status_ = *summary;
+            return ScreenAction::Refresh;
+        }
     }
     return ScreenAction::Stay;
 }

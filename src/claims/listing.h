@@ -72,6 +72,7 @@ struct ListingContext {
     std::string version;  // "4010" or "5010"
     std::string file;
     bool merged = false;
+    x12::SegmentStore* notes = nullptr;  // the listed store, where "Load 997/999" writes its notes (nullptr: none)
 };
 
 // The claim listing dialog as a screen.

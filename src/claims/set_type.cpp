@@ -8,7 +8,7 @@ namespace edi::claims {
 x12::SetTypeScreens claimSetScreens() {
     x12::SetTypeScreens s;
     s.open = [](Platform& port, x12::ViewerContext& c) {
-        openClaimListing(port, *c.store, c.itemIndex, c.delims, c.fieldLists, {c.version, c.file, c.quiet});
+        openClaimListing(port, *c.store, c.itemIndex, c.delims, c.fieldLists, {c.version, c.file, c.quiet, c.store});
     };
     s.listLines = [](const x12::SegmentStore& store, const std::vector<std::size_t>& index) {
         ClaimData data(store, index, store.size(), store.delims());

@@ -4,8 +4,8 @@ namespace edi::cli {
 
 Arg forceOption() {
     return {"--force", "", ArgKind::Flag,
-                 "go on with a file that is not an X12 interchange (empty, no ISA at the start, no segment) and "
-                 "print what its load gives, as the desktop program does when the user continues"};
+            "go on with a file that is not an X12 interchange (empty, no ISA at the start, no segment) and "
+            "print what its load gives, as the desktop program does when the user continues"};
 }
 
 namespace {

@@ -216,10 +216,18 @@ std::size_t FieldReader::searchFileRepeat(const Source& s, std::string_view qual
     return 0;
 }
 
-std::size_t FieldReader::searchItem(const Source& s, std::string_view qual, std::int64_t occurrence) const {
+std::size_t FieldReader::searchItem(const Source& s, std::string_view qual, std::int64_t occurrence,
+                                    bool stopAtSameAnchor) const {
     const std::size_t anchor = itemAnchor(s.anchor, qual, occurrence);
     if (!anchor || s.follower.text.empty()) return anchor;
-    return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, item_.end);
+    if (!stopAtSameAnchor || qual.empty())
+        return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, item_.end);
+    // Only the next anchor of the same kind ends the walk: the follower may itself be a row of the anchor's segment.
+    for (std::size_t r = anchor + 1; r < item_.end; ++r) {
+        if (is(r, s.anchor) && qualifies(r, qual)) return 0;
+        if (is(r, s.follower) && qualifies(r, s.followerQual)) return r;
+    }
+    return 0;
 }
 
 std::size_t FieldReader::searchItemChain(const Source& s, std::string_view qual) const {
@@ -346,7 +354,7 @@ std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s
             r = searchFileRepeat(s, qual, f.number);
             break;
         case SearchKind::Item:
-            r = searchItem(s, qual, occurrence);
+            r = searchItem(s, qual, occurrence, row.stopAtSameAnchor);
             break;
         case SearchKind::ItemChain:
             r = searchItemChain(s, qual);
@@ -410,6 +418,8 @@ std::string FieldReader::transform(const ResolvedField& f, std::string_view raw)
             return spacedFirstDate(raw);
         case Transform::SecondDate:
             return spacedSecondDate(raw);
+        case Transform::SlashedDate:
+            return slashedDate(raw);
         case Transform::Diagnosis:
             return spacedDiagnosis(raw);
         case Transform::Pieces: {
@@ -445,6 +455,13 @@ std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrenc
 std::string FieldReader::value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence) {
     if (!field.row || !selectItem(item)) return {};
     return evaluate(field, occurrence);
+}
+
+std::string FieldReader::fileValue(const ResolvedField& field) {
+    if (!field.row) return {};
+    const SearchKind k = field.row->search;
+    if (k != SearchKind::File && k != SearchKind::FileRepeat) return {};
+    return evaluate(field, 1);
 }
 
 std::size_t FieldReader::occurrenceCount(std::int64_t item) {

@@ -30,6 +30,10 @@ class FieldReader {
     // name or a suffix that leaves nothing to read).
     std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence);
 
+    // The value of a resolved field whose search reads the whole store (a file search), whatever item is current
+    // and whether the store has items at all; "" for any other field.
+    std::string fileValue(const ResolvedField& field);
+
     // Makes `item` (clamped to the last item) the current item; false for an item of 0 or less or an empty index.
     bool selectItem(std::int64_t item);
     // Number of occurrences of the item (rows of the layout's occurrence segment); 0 for an item of 0 or less.
@@ -78,7 +82,8 @@ class FieldReader {
     std::string_view readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence);
     std::size_t searchFile(const FieldRow& row, const Source& s, std::string_view qual) const;
     std::size_t searchFileRepeat(const Source& s, std::string_view qual, std::int64_t n) const;
-    std::size_t searchItem(const Source& s, std::string_view qual, std::int64_t occurrence) const;
+    std::size_t searchItem(const Source& s, std::string_view qual, std::int64_t occurrence,
+                           bool stopAtSameAnchor = false) const;
     std::size_t searchItemChain(const Source& s, std::string_view qual) const;
     std::size_t searchItemRepeat(const Source& s, std::string_view qual, std::int64_t occurrence, std::int64_t n) const;
     std::size_t searchItemLettered(const Source& s, std::string_view qual, std::int64_t occurrence, int letter) const;

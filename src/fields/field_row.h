@@ -60,6 +60,7 @@ enum class Transform : std::uint8_t {
     DollarsCents,  // dollars-and-cents form
     FirstDate,     // spaced form of the first date
     SecondDate,    // spaced form of the second date of a range
+    SlashedDate,   // MM/DD/CCYY form of a CCYYMMDD date (any other length: "")
     Diagnosis,     // diagnosis code with a blank after its third character
     Pieces,        // the sub-elements listed in `pieces`, joined without separator
     Range,         // the characters named by the Range suffix
@@ -121,6 +122,8 @@ struct FieldRow {
     LineChoice line = LineChoice::Suffix;   // Line: which line
     std::int64_t lineNumber = 0;            // Line with LineChoice::Fixed
     std::string_view stopLevel;             // RunRepeat: the level code (HL03) whose level row ends the walk
+    bool stopAtSameAnchor = false;          // a qualified anchor's follower walk ends only at an anchor row with the
+                                            // same qualifier (default: at any row of the anchor's segment)
     std::size_t dataLine = 0;               // line of the table's data file, for messages
 };
 

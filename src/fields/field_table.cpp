@@ -92,6 +92,7 @@ constexpr Keyword kForms[] = {{"-", int(Transform::None)},
                               {"dollars_cents", int(Transform::DollarsCents)},
                               {"first_date", int(Transform::FirstDate)},
                               {"second_date", int(Transform::SecondDate)},
+                              {"slashed_date", int(Transform::SlashedDate)},
                               {"diagnosis", int(Transform::Diagnosis)},
                               {"range", int(Transform::Range)}};
 constexpr Keyword kNumberings[] = {{"set_item", int(x12::NumField::SetItem)},
@@ -283,6 +284,8 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
                 } else if (key == "line") {
                     row.line = LineChoice::Fixed;
                     ok = ok && number(value, row.lineNumber) && row.lineNumber > 0;
+                } else if (key == "follow_stop" && value == "same_anchor") {
+                    row.stopAtSameAnchor = true;
                 } else if (key == "stop_level") {
                     row.stopLevel = value;
                 } else if (key == "order") {
@@ -449,6 +452,7 @@ std::string searchFault(const FieldRow& row, const ItemLayout& layout) {
     if ((k == SearchKind::RunCoded) != (row.order != nullptr)) return "a coded run needs an order, and only it";
     if (!row.stopLevel.empty() && k != SearchKind::RunRepeat) return "stop_level outside a run repeat";
     if (row.bound && k != SearchKind::File) return "bound outside a file search";
+    if (row.stopAtSameAnchor && k != SearchKind::Item) return "follow_stop outside an item search";
     if (row.anchorGuard && k != SearchKind::File) return "anchor_guard outside a file search";
     if (row.line != LineChoice::Suffix && k != SearchKind::Line) return "line outside a line search";
     if ((row.transform == Transform::Range) != (row.suffix == SuffixKind::Range))

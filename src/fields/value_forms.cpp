@@ -33,6 +33,14 @@ std::string spacedFirstDate(std::string_view date) {
     return {};
 }
 
+std::string slashedDate(std::string_view date) {
+    if (date.size() != 8) return {};
+    std::string out;
+    out.reserve(10);
+    out.append(date.substr(4, 2)).append("/").append(date.substr(6, 2)).append("/").append(date.substr(0, 4));
+    return out;
+}
+
 std::string spacedSecondDate(std::string_view date) {
     if (date.size() != 17) return {};
     return spacedFirstDate(date.substr(9, 8));

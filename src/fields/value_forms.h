@@ -13,6 +13,8 @@ std::string dollarsAndCents(std::string_view amount);
 std::string spacedFirstDate(std::string_view date);
 // Spaced date form of the second date of a 17-character range, else "".
 std::string spacedSecondDate(std::string_view date);
+// Slashed date form "MM/DD/CCYY" of an 8-character CCYYMMDD date, else "" (a range included).
+std::string slashedDate(std::string_view date);
 // A diagnosis code with a blank after its third character when it is longer than three characters.
 std::string spacedDiagnosis(std::string_view code);
 

@@ -59,7 +59,7 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
         bool choiceShown = false;
         // The whole store is shown as it is; a chosen interchange or set is a new store held here.
         std::optional<SegmentStore> interchange, set;
-        const SegmentStore* current = &whole;
+        SegmentStore* current = &whole;
         std::vector<std::size_t> index = CTL39400C(whole, 1);
         if (interchanges > 1) {
             InterchangeChoiceScreen choice(whole, ctx.delims, file);

@@ -18,7 +18,8 @@ namespace edi::x12 {
 struct ViewerContext {
     std::string file;
     Delims delims;
-    const SegmentStore* store = nullptr;               // the interchange, set or merged sets being shown
+    SegmentStore* store = nullptr;                     // the interchange, set or merged sets being shown (screens
+                                                       // may write notes into it)
     std::vector<std::size_t> itemIndex;                // item index of `store`
     std::vector<std::string> loops;                    // the loop list
     std::string type;                                  // ST01 of the store's first set

@@ -167,5 +167,51 @@ TEST(FieldReader, QualifiersCompareAsTheLayoutSays) {
     EXPECT_EQ(prefixReader.value(prefix.resolve("PROCALLOWEDAMT2"), 1, 1), "1");
 }
 
+// A subscriber-shaped item whose follower is itself a row of the anchor's segment (the payer NM1 after the
+// subscriber's NM1): with follow_stop=same_anchor only the next anchor of the same qualifier ends the walk.
+TEST(FieldReader, FollowerWalkThatEndsOnlyAtTheSameAnchor) {
+    constexpr const char* kTable =
+        "!items\tset_item\n"
+        "!qualifiers\texact\n"
+        "PAYER\texact\t1\titem\t-\tNM1*IL>NM1*PR:03\t-\tfollow_stop=same_anchor\n"
+        "SUBCITY\texact\t1\titem\t-\tNM1*IL>N4:01\t-\tfollow_stop=same_anchor\n"
+        "ANYCITY\texact\t1\titem\t-\tNM1*IL>N4:01\t-\t-\n"
+        "DOS\texact\t1\titem\t-\tDTP*472:03\tslashed_date\t-\n";
+    const FieldTable table = FieldTable::parse(kTable, "fields/codes/");
+    ASSERT_TRUE(tableProblems(table).empty()) << tableProblems(table).front();
+    std::vector<std::string> segs = {test::isaSegment(),    "GS*HN*S*R*20261213*1200*1*X*005010X212",
+                                     "ST*277*0001",         "HL*1**20*1",
+                                     "NM1*PR*2*PAYER ONE",  "HL*2*1*22*0",
+                                     "NM1*IL*1*DOE*JOHN",   "NM1*QC*1*DOE*JANE",
+                                     "N4*ALBANY*NY*12207",  "NM1*PR*2*LATE PAYER",
+                                     "DTP*472*D8*20260105", "HL*3*1*22*0",
+                                     "NM1*IL*1*ROE*JIM",    "NM1*IL*1*ROE*JOAN",
+                                     "NM1*PR*2*NEXT PAYER", "DTP*472*RD8*20260101-20260105",
+                                     "SE*14*0001",          "GE*1*1",
+                                     "IEA*1*000000001"};
+    const auto file = load(test::x12File(segs, '*', ':', '~', "\n"));
+    ASSERT_EQ(file->index.size(), 2u);
+    FieldReader reader(file->store, file->index, file->store.size(), file->delims, table.layout());
+    struct Case {
+        const char* name;
+        std::int64_t item;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"PAYER", 1, "LATE PAYER"},                      // past the patient's NM1 and before the next NM1*IL
+        {"SUBCITY", 1, "ALBANY"},   {"ANYCITY", 1, ""},  // the default walk ends at the patient's NM1
+        {"PAYER", 2, ""},                                // a second NM1*IL ends the walk
+        {"DOS", 1, "01/05/2026"},   {"DOS", 2, ""},      // a range gives no date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " item " + std::to_string(c.item));
+        EXPECT_EQ(reader.value(table.resolve(c.name), c.item, 1), c.expected);
+    }
+    // The stop rule belongs to item searches.
+    const FieldTable wrong = FieldTable::parse("X\t-\t1\tfile\t-\tNM1*IL>N4:01\t-\tfollow_stop=same_anchor\n", "f/");
+    ASSERT_EQ(tableProblems(wrong).size(), 1u);
+    EXPECT_NE(tableProblems(wrong)[0].find("follow_stop outside an item search"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace edi::fields

@@ -21,6 +21,10 @@ TEST(Formats, DollarsCentsDatesAndDiagnoses) {
     EXPECT_EQ(spacedFirstDate("2012031"), "");
     EXPECT_EQ(spacedSecondDate("20120315-20120320"), "03 20 12");
     EXPECT_EQ(spacedSecondDate("20120315"), "");
+    EXPECT_EQ(slashedDate("20120315"), "03/15/2012");
+    EXPECT_EQ(slashedDate("20120315-20120320"), "");  // a range is no single date
+    EXPECT_EQ(slashedDate("120315"), "");
+    EXPECT_EQ(slashedDate(""), "");
     EXPECT_EQ(spacedDiagnosis("25000"), "250 00");
     EXPECT_EQ(spacedDiagnosis("J44"), "J44");
     EXPECT_EQ(spacedDiagnosis("J449"), "J44 9");

@@ -1,0 +1,20 @@
+#include "ack/set_type.h"
+
+#include "ack/acknowledgement.h"
+#include "ack/message.h"
+
+namespace edi::ack {
+
+x12::SetTypeScreens acknowledgementSetScreens() {
+    x12::SetTypeScreens s;
+    s.open = [](Platform& port, x12::ViewerContext& c) { CTLD39408(port, c.file, *c.store, c.store->size()); };
+    return s;
+}
+
+x12::SetTypeScreens messageSetScreens() {
+    x12::SetTypeScreens s;
+    s.open = [](Platform& port, x12::ViewerContext& c) { CTLD39409(port, *c.store, c.store->size(), c.file); };
+    return s;
+}
+
+}  // namespace edi::ack

@@ -1,0 +1,28 @@
+#pragma once
+// Actions by name: what a screen of a lower layer asks of a feature above it (the claim listing's "Load 997/999"
+// reaches the acknowledgement reconciliation). The shell registers the actions at start-up, so the lower screen
+// never includes the feature that serves it.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/platform.h"
+#include "x12/segment_store.h"
+
+namespace edi::x12 {
+
+// An action over a loaded store: it may write notes into the store's rows below `rowCount`. It returns the text the
+// screen shows afterwards, or nullopt when the user cancelled and nothing changed.
+using StoreAction = std::function<std::optional<std::string>(Platform&, SegmentStore&, std::size_t rowCount)>;
+
+// The name of the action that reads an acknowledgement (997/999) file and notes its errors in the loaded 837.
+inline constexpr std::string_view kLoadAcknowledgement = "load-acknowledgement";
+
+// Registers (or replaces) the action named `name`.
+void registerStoreAction(std::string_view name, StoreAction action);
+// The action named `name`; nullptr when no feature registered it.
+const StoreAction* storeAction(std::string_view name);
+
+}  // namespace edi::x12
