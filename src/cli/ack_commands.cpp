@@ -7,6 +7,7 @@
 #include "claims/listing.h"
 #include "cli/commands.h"
 #include "cli/load.h"
+#include "cli/x12_input.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -19,25 +20,35 @@ void writeLine(std::FILE* out, const std::string& line) {
     std::fputc('\n', out);
 }
 
-bool readable(const std::string& command, const std::string& file) {
-    if (isRegularFile(file)) return true;
-    std::fprintf(stderr, "edi-tool %s: cannot read %s\n", command.c_str(), file.c_str());
-    return false;
+// The load of `file` for `command`: kGoOn in `status` when the command may go on with it.
+x12::LoadResult loadChecked(Platform& port, const std::string& command, const Args& args, const std::string& file,
+                            int& status) {
+    x12::LoadResult load = loadInterchange(port, file, false);
+    status = checkLoad(command, args, file, load);
+    return load;
 }
 
 int runAck(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
-    if (!readable("ack", file)) return kUnreadable;
-    const x12::SegmentStore store = loadInterchange(port, file, false).store;
+    int status = kGoOn;
+    const x12::LoadResult load = loadChecked(port, "ack", args, file, status);
+    if (status != kGoOn) return status;
+    const x12::SegmentStore& store = load.store;
     for (const std::string& line : ack::ackView(store, store.size()).allLines()) writeLine(out, line);
-    return kOk;
+    return loadExit(load);
 }
 
 int runReconcile(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE837");
     const std::string& ackFile = args.text("ACKFILE");
-    if (!readable("reconcile", file) || !readable("reconcile", ackFile)) return kUnreadable;
-    x12::SegmentStore store = loadInterchange(port, file, false).store;
+    int status = kGoOn;
+    x12::LoadResult load = loadChecked(port, "reconcile", args, file, status);
+    if (status != kGoOn) return status;
+    if (!isRegularFile(ackFile)) {
+        std::fprintf(stderr, "edi-tool reconcile: cannot read %s\n", ackFile.c_str());
+        return kUnreadable;
+    }
+    x12::SegmentStore& store = load.store;
     const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
     const ack::Reconciliation r = ack::CTL39400O(port, ackFile, store, store.size());
     claims::ClaimData data(store, index, store.size(), store.delims());
@@ -45,16 +56,18 @@ int runReconcile(Platform& port, const Args& args, std::FILE* out) {
     claims::CTL39406E(lines, data);
     for (const std::string& line : lines) writeLine(out, line);
     writeLine(out, r.setError);
-    return kOk;
+    return loadExit(load);
 }
 
 int runMessage(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
-    if (!readable("message", file)) return kUnreadable;
-    const x12::SegmentStore store = loadInterchange(port, file, false).store;
+    int status = kGoOn;
+    const x12::LoadResult load = loadChecked(port, "message", args, file, status);
+    if (status != kGoOn) return status;
+    const x12::SegmentStore& store = load.store;
     writeLine(out, "Message Title :  " + ack::CTL39409AC(store, store.size()));
     for (const std::string& line : ack::messageLines(store, store.size())) writeLine(out, line);
-    return kOk;
+    return loadExit(load);
 }
 
 const CommandRegistrar registrar{
@@ -64,7 +77,7 @@ const CommandRegistrar registrar{
      "set responses, interchange acknowledgement), the error information lines (every AK3/IK3 segment error and "
      "AK4/IK4 element error) and the error count line.",
      {{"FILE", "", ArgKind::Text, "the 997 or 999 file"}},
-     {},
+     {forceOption()},
      {},
      runAck},
     {"reconcile",
@@ -74,7 +87,7 @@ const CommandRegistrar registrar{
      "(the set error text of the last matched AK5 or IK5; an empty line when there is none). An acknowledgement "
      "that answers no group of FILE837 is reported on standard error.",
      {{"FILE837", "", ArgKind::Text, "the 837 file"}, {"ACKFILE", "", ArgKind::Text, "the 997 or 999 file"}},
-     {},
+     {forceOption()},
      {},
      runReconcile},
     {"message",
@@ -82,7 +95,7 @@ const CommandRegistrar registrar{
      "Loads the 864 FILE and writes \"Message Title :  \" with MIT02 of its last MIT, then MSG01 of every MSG "
      "segment, one per line, in file order.",
      {{"FILE", "", ArgKind::Text, "the 864 file"}},
-     {},
+     {forceOption()},
      {},
      runMessage},
 };

@@ -6,6 +6,7 @@
 #include "base/sink.h"
 #include "cli/commands.h"
 #include "cli/load.h"
+#include "cli/x12_input.h"
 #include "eligibility/eligibility.h"
 #include "status/line_report.h"
 #include "x12/envelope.h"
@@ -32,6 +33,7 @@ int runField271(Platform& port, const Args& args, std::FILE* out) {
     }
     if (file.empty() || names.empty()) return badArguments("field271", "FILE and at least one NAME are needed");
     const x12::LoadResult load = loadInterchange(port, file, true);
+    if (int status = checkLoad("field271", args, file, load); status != kGoOn) return status;
     const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
     eligibility::EligibilityData data(load.store, index, load.store.size(), load.delims);
     const auto items = static_cast<std::int64_t>(index.size());
@@ -47,7 +49,7 @@ int runField271(Platform& port, const Args& args, std::FILE* out) {
             std::fwrite(line.data(), 1, line.size(), out);
         }
     }
-    return load.notFound() ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 template <typename Write>
@@ -69,10 +71,7 @@ int runEligibility(Platform& port, const Args& args, std::FILE* out) {
     if (mode == 103 && outPath.empty()) return badArguments("eligibility", "--mode 103 (PDF) needs --out");
     const std::string& file = args.text("FILE");
     const x12::LoadResult load = loadInterchange(port, file, true);
-    if (load.notFound()) {
-        std::fprintf(stderr, "edi-tool eligibility: cannot read %s\n", file.c_str());
-        return kUnreadable;
-    }
+    if (int status = checkLoad("eligibility", args, file, load); status != kGoOn) return status;
     const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
     eligibility::EligibilityData data(load.store, index, load.store.size(), load.delims);
     const std::string type = x12::CTL39400AB(load.store, 1, 1, "ST");
@@ -122,6 +121,7 @@ const CommandRegistrar registrar{
       {"NAME", "", ArgKind::Text, "field names", {}, {}, 1, kMaxNumber, "", true, true}},
      {{"--item", "N", ArgKind::Number, "only item N"},
       {"--line", "K", ArgKind::Number, "benefit line K for names written without a line number"},
+      forceOption(),
       {"--list", "", ArgKind::Flag, "print every name pattern of the 270/271 field table with its group"}},
      {},
      runField271,
@@ -142,7 +142,8 @@ const CommandRegistrar registrar{
        1,
        kMaxNumber,
        "200"},
-      kOut},
+      kOut,
+      forceOption()},
      {},
      runEligibility},
 };

@@ -7,6 +7,7 @@
 #include "base/sink.h"
 #include "cli/commands.h"
 #include "cli/load.h"
+#include "cli/x12_input.h"
 #include "status/claim_status.h"
 #include "status/line_report.h"
 #include "x12/envelope.h"
@@ -33,6 +34,7 @@ int runField277(Platform& port, const Args& args, std::FILE* out) {
     }
     if (file.empty() || names.empty()) return badArguments("field277", "FILE and at least one NAME are needed");
     const x12::LoadResult load = loadInterchange(port, file, true);
+    if (int status = checkLoad("field277", args, file, load); status != kGoOn) return status;
     const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
     status::StatusData data(load.store, index, load.store.size(), load.delims);
     const auto items = static_cast<std::int64_t>(index.size());
@@ -49,7 +51,7 @@ int runField277(Platform& port, const Args& args, std::FILE* out) {
             std::fwrite(line.data(), 1, line.size(), out);
         }
     }
-    return load.notFound() ? kUnreadable : kOk;
+    return loadExit(load);
 }
 
 template <typename Write>
@@ -71,10 +73,7 @@ int runStatus(Platform& port, const Args& args, std::FILE* out) {
     if (mode == 103 && outPath.empty()) return badArguments("status", "--mode 103 (PDF) needs --out");
     const std::string& file = args.text("FILE");
     const x12::LoadResult load = loadInterchange(port, file, true);
-    if (load.notFound()) {
-        std::fprintf(stderr, "edi-tool status: cannot read %s\n", file.c_str());
-        return kUnreadable;
-    }
+    if (int status = checkLoad("status", args, file, load); status != kGoOn) return status;
     const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
     status::StatusData data(load.store, index, load.store.size(), load.delims);
     if (item && static_cast<std::size_t>(item) > data.subscriberCount()) {
@@ -134,6 +133,7 @@ const CommandRegistrar registrar{
       {"NAME", "", ArgKind::Text, "field names", {}, {}, 1, kMaxNumber, "", true, true}},
      {{"--item", "N", ArgKind::Number, "only item N"},
       {"--line", "K", ArgKind::Number, "service line K for names written without a line number"},
+      forceOption(),
       {"--list", "", ArgKind::Flag, "print every name pattern of the 277 field table with its group"}},
      {},
      runField277,
@@ -154,7 +154,8 @@ const CommandRegistrar registrar{
        1,
        kMaxNumber,
        "200"},
-      kOut},
+      kOut,
+      forceOption()},
      {},
      runStatus},
 };

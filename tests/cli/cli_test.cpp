@@ -135,6 +135,59 @@ TEST(EdiTool, ExitCodesAndMessages) {
     }
 }
 
+TEST(EdiTool, EveryLoadingCommandRefusesAFileThatIsNotX12) {
+    // Each input is readable but holds no interchange; every command that loads an X12 file names it on standard
+    // error and exits 1, and prints nothing. With --force the command goes on (exit 0) as the desktop's "continue".
+    test::TempDir dir;
+    std::string random(1 << 20, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : random) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+        if (c == 'I' || c == 'i') c = 'J';  // never an ISA by chance (the utility tab's load looks for one)
+    }
+    const std::string isa = test::isaSegment() + "~";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("ISA*00*          *00*")) utf16 += std::string{c, '\0'};
+    struct Input {
+        const char* name;
+        std::string bytes;
+        std::string message;  // after "edi-tool CMD: ", or the loader's own message of a refused text
+    } inputs[] = {
+        {"empty", "", " is empty: not an X12 file"},
+        {"text", "Dear billing office,\r\nplease find our claims attached.\r\n", "no ISA segment at the start of "},
+        {"random", random, "no ISA segment at the start of "},
+        {"nul bytes", std::string(4096, '\0'), " is not loaded: its segment terminator (byte 0) occurs 4096 times"},
+        {"utf16", utf16, "no ISA segment at the start of "},
+        {"short isa", isa.substr(0, 60), " ends within its ISA header"},
+    };
+    const std::vector<std::string> commands = {
+        "store",      "counts", "index {} 1", "envelope {} 1 1 ST", "view {}",   "field {} CLAIMID", "listing {}",
+        "claim {} 1", "ack {}", "message {}", "field277 {} STATUS", "status {}", "field271 {} NAME", "eligibility {}"};
+    for (const auto& in : inputs) {
+        const std::string file = dir.write(std::string(in.name) + ".x12", in.bytes);
+        for (std::string command : commands) {
+            if (command.find("{}") == std::string::npos) command += " {}";
+            const std::string verb = command.substr(0, command.find(' '));
+            const std::string args = command.replace(command.find("{}"), 2, "'" + file + "'");
+            SCOPED_TRACE(std::string(in.name) + ": " + args);
+            ToolRun r = tool(dir, args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            if (in.message.find("is not loaded") == std::string::npos)
+                EXPECT_EQ(r.err.rfind("edi-tool " + verb + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(in.message), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        }
+    }
+    // Forced, a listing of such a file is what the system makes of it, and the run succeeds.
+    const std::string empty = dir.file("empty.x12");
+    for (const char* forced : {"counts --force", "listing --force", "status --force", "eligibility --force"}) {
+        SCOPED_TRACE(forced);
+        EXPECT_EQ(tool(dir, std::string(forced) + " '" + empty + "'").status, 0);
+    }
+}
+
 TEST(EdiTool, AFailedWriteIsReportedAndFailsTheRun) {
     test::TempDir dir;
     const std::string file = dir.write("c.x12", test::x12File(test::claims837(1, 40), '*', ':', '~', "\r\n"));
