@@ -1,8 +1,11 @@
 #include "base/fileio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -13,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -272,6 +276,69 @@ WriteFile& WriteFile::operator=(WriteFile&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// The temporaries this process holds, for the signal handler: fixed slots (no allocation, no lock), each taken with
+// an atomic flag.
+struct TemporarySlot {
+    std::atomic<bool> used{false};
+    char path[4096];
+};
+TemporarySlot temporaries[64];
+
+void holdTemporary(const std::string& path) {
+    if (path.size() >= sizeof(TemporarySlot::path)) return;
+    for (TemporarySlot& slot : temporaries) {
+        bool expected = false;
+        if (slot.used.load() || !slot.used.compare_exchange_strong(expected, true)) continue;
+        // The flag is set before the name is complete; a signal in between finds an empty or partial name, and the
+        // unlink of a partial name fails harmlessly (no such file) or names the same temporary.
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        return;
+    }
+}
+
+void releaseTemporary(const std::string& path) {
+    for (TemporarySlot& slot : temporaries)
+        if (slot.used.load() && path == slot.path) {
+            slot.path[0] = '\0';
+            slot.used.store(false);
+        }
+}
+
+const char kTemporaryMark[] = ".edi-";
+const char kTemporaryEnd[] = ".tmp";
+
+// Removes temporaries beside `target` left by processes that no longer run: ".NAME.edi-PID-N.tmp" whose PID is gone.
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+#ifndef _WIN32
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + name + kTemporaryMark;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() <= prefix.size() + 4 || entry.compare(0, prefix.size(), prefix) != 0 ||
+            !entry.ends_with(kTemporaryEnd))
+            continue;
+        const std::string rest = entry.substr(prefix.size());
+        char* after = nullptr;
+        errno = 0;
+        const long pid = std::strtol(rest.c_str(), &after, 10);
+        if (errno != 0 || pid <= 0 || after == rest.c_str() || *after != '-') continue;
+        if (pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removed;
+        fs::remove(it->path(), removed);
+    }
+#else
+    (void)folder;
+    (void)name;
+#endif
+}
+
+}  // namespace
+
 WriteFile WriteFile::temporaryBeside(const std::string& target, int& error) {
     namespace fs = std::filesystem;
     fs::path path(target);
@@ -279,19 +346,34 @@ WriteFile WriteFile::temporaryBeside(const std::string& target, int& error) {
     static std::mt19937_64 rng{std::random_device{}()};
     WriteFile file;
     error = 0;
+    removeStaleTemporaries(folder, path.filename().string());
+#ifdef _WIN32
+    const long long pid = static_cast<long long>(::GetCurrentProcessId());
+#else
+    const long long pid = static_cast<long long>(::getpid());
+#endif
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string name(1, '.');
         name += path.filename().string();
-        name += '.';
+        name += kTemporaryMark;
+        name += std::to_string(pid);
+        name += '-';
         name += std::to_string(rng() % 1000000000ULL);
-        name += ".tmp";
+        name += kTemporaryEnd;
         std::string temp = (folder / name).string();
+        holdTemporary(temp);
         file.fd_ = osOpenWrite(temp, false);
         if (file.fd_ >= 0) {
+#ifndef _WIN32
+            // The replacement keeps the permission bits of the file it replaces (a private 0600 file stays private).
+            struct stat st {};
+            if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(file.fd_, st.st_mode & 07777);
+#endif
             file.path_ = std::move(temp);
             return file;
         }
         error = errno;
+        releaseTemporary(temp);
         if (error != EEXIST) break;
     }
     return file;
@@ -336,17 +418,86 @@ int WriteFile::close() {
 int replaceFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
+    if (!ec) releaseTemporary(from);
     return ec ? ec.value() : 0;
 }
 
 void removeFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    releaseTemporary(path);
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, int* error) {
-    int err = 0;
-    WriteFile file = WriteFile::temporaryBeside(path, err);
+std::string writeTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    // The link's target, however many links lead there; a dangling link names the file to create.
+    fs::path target = fs::weakly_canonical(fs::path(path), ec);
+    return ec ? path : target.string();
+}
+
+int nonRegularDestination(const std::string& path) {
+#ifndef _WIN32
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+#else
+    (void)path;
+    return 0;
+#endif
+}
+
+std::string writeDestinationProblem(const std::string& path, const std::vector<std::string>& inputs) {
+#ifndef _WIN32
+    const std::string target = writeTarget(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return "";  // a new file (a missing folder fails at the write)
+    if (S_ISDIR(st.st_mode)) return path + " is a directory: nothing was written";
+    if (!S_ISREG(st.st_mode)) return path + " is not a regular file (a pipe, device or socket): nothing was written";
+    for (const std::string& input : inputs) {
+        struct stat in {};
+        if (::stat(input.c_str(), &in) == 0 && in.st_dev == st.st_dev && in.st_ino == st.st_ino)
+            return path + " is the input file " + input + ": it is not replaced";
+    }
+    if (st.st_nlink > 1) return path + " has other hard links, which would keep the old contents: it is not replaced";
+#else
+    (void)path;
+    (void)inputs;
+#endif
+    return "";
+}
+
+#ifndef _WIN32
+namespace {
+extern "C" void removeTemporariesAndEnd(int signal) {
+    for (TemporarySlot& slot : temporaries)
+        if (slot.used.load() && slot.path[0] != '\0') ::unlink(slot.path);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+}  // namespace
+#endif
+
+void removeTemporariesOnSignals() {
+#ifndef _WIN32
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A signal the caller's shell ignores (nohup, a background job) stays ignored.
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+#endif
+}
+
+bool writeFileAtomic(const std::string& destination, std::string_view bytes, int* error) {
+    const std::string path = writeTarget(destination);
+    int err = nonRegularDestination(path);
+    WriteFile file;
+    if (err == 0) file = WriteFile::temporaryBeside(path, err);
     if (file.isOpen()) {
         std::string temp = file.path();
         err = file.write(bytes);

@@ -96,10 +96,31 @@ class WriteFile {
     std::string path_;
 };
 
-// Renames `from` over `to`, replacing it: 0 or the errno of the failure.
+// Renames `from` over `to`, replacing it: 0 or the errno of the failure. A temporary file renamed is no longer one
+// to remove on a signal.
 int replaceFile(const std::string& from, const std::string& to);
 // Removes the file at `path`; a missing file is no error.
 void removeFile(const std::string& path);
+
+// Where a whole-file write to `path` lands: the target of a symbolic link (the link stays and the file it names is
+// replaced), otherwise `path` itself.
+std::string writeTarget(const std::string& path);
+
+// 0 when a whole-file write may rename over `path` (missing or a regular file); EISDIR for a folder, EINVAL for a
+// pipe, device or socket, which a rename would replace with a regular file.
+int nonRegularDestination(const std::string& path);
+
+// Whether a report may replace `path`: "" when it may, else the message. Refused: a destination that exists and is
+// not a regular file (a folder, FIFO, device or socket), a file with other hard links (renaming over one name would
+// leave the others with the old contents), and the same file (device and inode) as one of `inputs`, whatever the
+// spelling of either path. A symbolic link is judged by its target.
+std::string writeDestinationProblem(const std::string& path, const std::vector<std::string>& inputs = {});
+
+// Temporary files of whole-file writes are named ".NAME.edi-PID-N.tmp" beside the file NAME they replace. The
+// temporaries this process holds are removed when SIGINT, SIGTERM or SIGHUP ends it (the signal then ends the
+// process as it would have); call once at start. Temporaries of processes that no longer run (a SIGKILL, a power
+// cut) are removed by the next write beside the same file.
+void removeTemporariesOnSignals();
 
 // Writes `bytes` to `path` through a temporary file in the same folder renamed over it when complete.
 // On failure the destination is left as it was and `error` (when given) receives the errno.

@@ -10,6 +10,13 @@ namespace edi {
 
 // Name of the settings file in the working directory.
 inline constexpr std::string_view kSettingsFile = "vx.ini";
+// The widest column, or furthest position, a settings value may ask of a listing or screen line; larger numbers
+// are clamped to it (a width of 999999999999999 would pad every line to that length and exhaust memory).
+inline constexpr std::size_t kMaxLineWidth = 1000;
+// A width or position read from settings, held to kMaxLineWidth.
+inline std::size_t clampLineWidth(unsigned long long value) {
+    return value > kMaxLineWidth ? kMaxLineWidth : static_cast<std::size_t>(value);
+}
 // Length of the claim-form flag string handled by VXINI.
 inline constexpr std::size_t kFormFlagLength = 64;
 

@@ -75,9 +75,10 @@ int StringSink::deliver(std::string_view bytes) {
     return 0;
 }
 
-AtomicFileSink::AtomicFileSink(std::string path, std::size_t bufferSize) : Sink(bufferSize), path_(std::move(path)) {
-    int error = 0;
-    file_ = WriteFile::temporaryBeside(path_, error);
+AtomicFileSink::AtomicFileSink(std::string path, std::size_t bufferSize)
+    : Sink(bufferSize), path_(std::move(path)), target_(writeTarget(path_)) {
+    int error = nonRegularDestination(target_);
+    if (error == 0) file_ = WriteFile::temporaryBeside(target_, error);
     // A sink whose file could not be created is failed from the start: nothing is written, commit reports it.
     if (!file_.isOpen()) failAtStart(error);
 }
@@ -101,7 +102,7 @@ int AtomicFileSink::finish() {
     int error = file_.sync();
     int closed = file_.close();
     if (error == 0) error = closed;
-    if (error == 0) error = replaceFile(temp, path_);
+    if (error == 0) error = replaceFile(temp, target_);
     if (error != 0) removeFile(temp);
     return error;
 }

@@ -104,6 +104,7 @@ class AtomicFileSink : public Sink {
 
   private:
     std::string path_;
+    std::string target_;  // where the bytes land: the target of a symbolic link, else the path
     WriteFile file_;
 };
 

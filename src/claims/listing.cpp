@@ -60,7 +60,7 @@ std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
             std::string_view w = trimRight(trimLeft(widths[i]), kBlankTab);
             long v = 0;
             auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-            if (ec == std::errc() && v > 0) col.width = static_cast<std::size_t>(v);
+            if (ec == std::errc() && v > 0) col.width = clampLineWidth(static_cast<unsigned long long>(v));
         }
         out.push_back(std::move(col));
     }

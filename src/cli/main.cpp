@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/console_platform.h"
+#include "base/fileio.h"
 #include "cli/commands.h"
 
 namespace {
@@ -55,6 +56,18 @@ int main(int argc, char** argv) {
     edi::cli::Args parsed;
     std::string error;
     if (!edi::cli::parseArgs(*cmd, args, parsed, error)) return edi::cli::badArguments(cmd->name, error);
+    // A report never replaces the file it is made from, nor a folder, device, pipe or hard-linked file.
+    if (parsed.has("--out")) {
+        std::vector<std::string> inputs;
+        for (const auto& arg : cmd->positionals)
+            if (arg.kind == edi::cli::ArgKind::Text && !arg.many && parsed.has(arg.name))
+                inputs.push_back(parsed.text(arg.name));
+        if (std::string problem = edi::writeDestinationProblem(parsed.text("--out"), inputs); !problem.empty()) {
+            std::fprintf(stderr, "edi-tool %s: %s\n", cmd->name.c_str(), problem.c_str());
+            return edi::cli::kUnreadable;
+        }
+    }
+    edi::removeTemporariesOnSignals();
     int status = cmd->run(port, parsed, stdout);
     // What the stream still holds is written now; output that never arrived must not pass for success.
     errno = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/fileio.h"
 #include "gui/browse_dialog.h"
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
@@ -40,6 +41,8 @@ class FirstScreenExit : public QObject {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // A write in progress when the session ends (SIGTERM, SIGHUP) leaves no temporary file behind.
+    edi::removeTemporariesOnSignals();
     if (qEnvironmentVariableIsSet("EDI_DESK_MEASURE")) app.installEventFilter(new FirstScreenExit(&app));
     QApplication::setApplicationName(edi::gui::productTitle());
     // Window sizes and positions are remembered in Qt's own settings file; the system's settings stay read-only.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/settings.h"
 #include "base/text.h"
 #include "fields/code_lists.h"
 #include "x12/data_view.h"
@@ -15,7 +16,7 @@ std::size_t numberOf(std::string_view text) {
     std::string_view t = trim(text, kBlankTab);
     std::size_t v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return ec == std::errc() ? v : 0;
+    return ec == std::errc() ? clampLineWidth(v) : 0;
 }
 
 const std::string& entry(const std::vector<std::vector<std::string>>& lists, std::size_t list, std::size_t i) {

@@ -1,8 +1,12 @@
 #include "base/sink.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -117,6 +121,109 @@ TEST(AtomicFileSink, DroppedOrFailedLeavesTheDestinationAsItWas) {
     missing.write("text");
     EXPECT_FALSE(missing.commit());
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
+}
+
+TEST(AtomicFileSink, DestinationsThatAreNotAPlainFileAreNeverReplaced) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string input = dir.write("claims.x12", "ISA*input");
+    const std::string privateFile = dir.write("private.txt", "old");
+    ::chmod(privateFile.c_str(), 0600);
+    const std::string target = dir.write("target.txt", "old target");
+    fs::create_symlink(target, dir.file("link.txt"));
+    fs::create_symlink(input, dir.file("link-to-input.txt"));
+    const std::string other = dir.write("one-name.txt", "shared");
+    fs::create_hard_link(other, dir.file("other-name.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder"));
+
+    // The checks a command makes before it writes: the message, or "" for a destination it may replace.
+    struct Case {
+        std::string destination;
+        std::string problem;  // a part of the message
+    } cases[] = {
+        {dir.file("new.txt"), ""},
+        {privateFile, ""},
+        {dir.file("link.txt"), ""},
+        {input, "is the input file"},
+        {(dir.path() / "." / "claims.x12").string(), "is the input file"},
+        {dir.file("link-to-input.txt"), "is the input file"},
+        {dir.file("other-name.txt"), "has other hard links"},
+        {dir.file("pipe"), "is not a regular file"},
+        {"/dev/full", "is not a regular file"},
+        {dir.file("folder"), "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination);
+        const std::string problem = writeDestinationProblem(c.destination, {input});
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+
+    // The sink itself: a private file stays private; a link is written through and stays a link; a pipe, a device
+    // or a folder fails the sink before anything is created.
+    for (const std::string& path : {privateFile, dir.file("link.txt")}) {
+        AtomicFileSink sink(path);
+        sink.write("new");
+        EXPECT_TRUE(sink.commit());
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(privateFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(TempDir::read(privateFile), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
+    EXPECT_EQ(TempDir::read(target), "new");
+    for (const std::string& path : {dir.file("pipe"), std::string("/dev/full"), dir.file("folder")}) {
+        SCOPED_TRACE(path);
+        AtomicFileSink sink(path);
+        EXPECT_TRUE(sink.failed());
+        EXPECT_FALSE(sink.commit());
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_directory(dir.file("folder")));
+    EXPECT_TRUE(writeFileAtomic(dir.file("link.txt"), "again"));
+    EXPECT_EQ(TempDir::read(target), "again");
+    EXPECT_FALSE(writeFileAtomic(dir.file("pipe"), "x"));
+}
+
+TEST(AtomicFileSink, TemporariesGoAwayOnASignalAndWhenTheirProcessIsGone) {
+    TempDir dir;
+    const std::string path = dir.write("report.txt", "old report");
+    // A process killed by SIGTERM in the middle of its write leaves the destination and nothing else.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        removeTemporariesOnSignals();
+        AtomicFileSink sink(path);
+        sink.write(std::string(4 * kSinkBuffer, 'x'));
+        ::raise(SIGTERM);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(test::folderSnapshot(dir.path()), (std::map<std::string, std::string>{{"report.txt", "old report"}}));
+
+    // One killed without a chance to clean up (SIGKILL): the next write beside the same file removes what it left,
+    // and leaves the temporaries of processes that still run.
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string stale = ".report.txt.edi-" + std::to_string(gone) + "-12345.tmp";
+    const std::string running = ".report.txt.edi-" + std::to_string(::getppid()) + "-12345.tmp";
+    dir.write(stale, "half a report");
+    dir.write(running, "a report being written");
+    {
+        AtomicFileSink sink(path);
+        sink.write("new report");
+        EXPECT_TRUE(sink.commit());
+    }
+    EXPECT_EQ(test::folderSnapshot(dir.path()),
+              (std::map<std::string, std::string>{{"report.txt", "new report"}, {running, "a report being written"}}));
 }
 
 TEST(AppendFileSink, AppendsAndKeepsWhatWasWrittenWhenDropped) {

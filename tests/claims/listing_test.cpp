@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "base/settings.h"
 #include "base/sink.h"
 #include "claims/claim_fixtures.h"
 
@@ -100,6 +101,10 @@ TEST(ClaimListing, ColumnsFromSettingsSkipEmptyNames) {
     EXPECT_EQ(cols[0].width, 5u);
     EXPECT_EQ(cols[1].width, 0u);  // not a number: value and one blank
     EXPECT_EQ(cols[2].width, 0u);  // no width
+    // A width no screen can show is held to the widest line (it would pad every line to that length).
+    auto huge = listingColumns({"CLAIMID", "SUBLNAME"}, {"999999999999999", "99999999999999999999999"});
+    EXPECT_EQ(huge[0].width, kMaxLineWidth);
+    EXPECT_EQ(huge[1].width, 0u);  // beyond any number: not a width
 }
 
 TEST(ClaimListing, FindNext) {

@@ -188,6 +188,63 @@ TEST(EdiTool, EveryLoadingCommandRefusesAFileThatIsNotX12) {
     }
 }
 
+TEST(EdiTool, AReportNeverReplacesItsInputOrANodeThatIsNotAFile) {
+    test::TempDir dir;
+    const std::string bytes = test::x12File(test::claims837(1, 2), '*', ':', '~', "\r\n");
+    const std::string file = dir.write("c.x12", bytes);
+    std::filesystem::create_symlink(file, dir.file("link.x12"));
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"listing '" + file + "' --out '" + file + "'", "is the input file"},
+        {"listing '" + file + "' --out '" + (dir.path() / "." / "c.x12").string() + "'", "is the input file"},
+        {"claim '" + file + "' 1 --out '" + dir.file("link.x12") + "'", "is the input file"},
+        {"view '" + file + "' --out /dev/full", "is not a regular file"},
+        {"listing '" + file + "' --out '" + dir.path().string() + "'", "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ToolRun r = tool(dir, c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(test::TempDir::read(file), bytes);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.x12")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define EDI_UNDER_ASAN 0
+#elif defined(__SANITIZE_ADDRESS__)
+#define EDI_UNDER_ASAN 1
+#elif __has_feature(address_sanitizer)
+#define EDI_UNDER_ASAN 1
+#else
+#define EDI_UNDER_ASAN 0
+#endif
+
+TEST(EdiTool, TextsOfOneRepeatedByteEndWithAMessageUnderAMemoryLimit) {
+    // Under a 1 GiB address-space limit, 64 MiB of zeros or of one letter would need some 3.6 GiB of rows: the load
+    // refuses them with a message and exit 1, never a signal. (AddressSanitizer reserves more than the limit.)
+    if (EDI_UNDER_ASAN) GTEST_SKIP() << "an address-space limit does not apply under AddressSanitizer";
+    test::TempDir dir;
+    for (char byte : {'\0', 'A'}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        const std::string file = dir.write("repeated.x12", std::string(64u << 20, byte));
+        for (const char* command : {"counts", "listing", "view"}) {
+            const std::string cmd = "ulimit -v 1048576; '" + std::string(EDI_TOOL_PATH) + "' " + command + " '" + file +
+                                    "' >/dev/null 2>'" + dir.file("err") + "'";
+            const int rc = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(rc));
+            EXPECT_EQ(WEXITSTATUS(rc), 1) << command;
+            EXPECT_NE(test::TempDir::read(dir.file("err")).find("is not loaded: its segment terminator"),
+                      std::string::npos)
+                << command;
+        }
+    }
+}
+
 TEST(EdiTool, AFailedWriteIsReportedAndFailsTheRun) {
     test::TempDir dir;
     const std::string file = dir.write("c.x12", test::x12File(test::claims837(1, 40), '*', ':', '~', "\r\n"));
