@@ -32,13 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadResult loaded = loadBuffer(port, bytes);
     const SegmentStore& s = loaded.store;
     const Delims d = loaded.delims;
-    std::size_t count = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), d.term));
+    // The interchange begins after a UTF-8 byte-order mark.
+    const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t count = static_cast<std::size_t>(std::count(bytes.begin() + start, bytes.end(), d.term));
+    // A text made mostly of its terminator byte is refused whole.
+    const bool refused = count > maxSegments(bytes.size() - start);
+    if (refused != (loaded.status == LoadStatus::TooManySegments)) std::abort();
+    if (refused) {
+        if (s.size() != 0) std::abort();
+        count = 0;
+    }
     if (s.size() != count) std::abort();
-    const bool isa =
-        bytes.size() >= 3 && (bytes[0] | 0x20) == 'i' && (bytes[1] | 0x20) == 's' && (bytes[2] | 0x20) == 'a';
-    if (static_cast<bool>(loaded) != (isa && count > 0 && bytes.size() >= 106)) std::abort();
-    if (size <= 4096) {
-        auto naive = edi::test::naiveScan(bytes, count, d.elem, d.term, "1000A");
+    const bool isa = bytes.size() >= start + 3 && (bytes[start] | 0x20) == 'i' && (bytes[start + 1] | 0x20) == 's' &&
+                     (bytes[start + 2] | 0x20) == 'a';
+    if (static_cast<bool>(loaded) != (isa && count > 0 && bytes.size() >= start + 106)) std::abort();
+    if (size <= 4096 && !refused) {
+        auto naive = edi::test::naiveScan(bytes, count, d.elem, d.term, "1000A", start);
         for (std::size_t r = 1; r <= s.size(); ++r) {
             const auto& w = naive[r - 1];
             if (s.segId(r) != w.segId || s.segText(r) != w.segText || s.numText(r, NumField::Level) != w.level ||
@@ -58,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LoadOptions main;
     main.wholeFileItems = true;
-    if (loadBuffer(port, bytes, main).store.size() != count) std::abort();
+    const std::size_t mainRows = loadBuffer(port, bytes, main).store.size();
+    if (refused ? mainRows > 1 : mainRows != count) std::abort();
     OpenCheck c = openForViewing(port, "fuzz.x12", readOf(bytes));
     if (c.proceed) {
         std::size_t rows = c.count;
