@@ -1,6 +1,7 @@
 // Claim listing benchmarks on the generated 100 MiB 837P: the listing lines (mode 200) and the text report of every
 // claim (mode 100), each measured side by side with the core load of the same file in the same run. The counters
-// x_load give each output's cost as a multiple of the load (targets: listing at most 3, text report at most 10).
+// x_load give each output's cost as a multiple of the load (targets: listing at most 3, text report at most 10, the
+// PDF document of every item, built and saved, at most 20).
 // The report streams into a sink that gathers 1 MiB chunks, as edi-tool's file and standard output do, and counts
 // them instead of writing them, so the figure is the report's own cost and not the disk's.
 #include <benchmark/benchmark.h>
@@ -8,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "base/console_platform.h"
+#include "base/pdf_page.h"
 #include "base/sink.h"
 #include "claims/listing.h"
 #include "generators.h"
@@ -55,8 +58,10 @@ void BM_ListingVsLoad(benchmark::State& state) {
     }
     edi::ConsolePlatform port;
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.
-    double load = 1e30, listing = 1e30, report = 1e30, loadCpu = 1e30, reportCpu = 1e30;
+    double load = 1e30, listing = 1e30, report = 1e30, loadCpu = 1e30, reportCpu = 1e30, pdf = 1e30;
     std::size_t lines = 0, bytes = 0;
+    int pages = 0;
+    const std::string pdfPath = file + ".listing.pdf";
     for (auto _ : state) {
         auto t = Clock::now();
         std::clock_t c = std::clock();
@@ -84,6 +89,18 @@ void BM_ListingVsLoad(benchmark::State& state) {
         report = std::min(report, seconds(t));
         reportCpu = std::min(reportCpu, cpuSeconds(c));
         benchmark::DoNotOptimize(bytes);
+
+        t = Clock::now();
+        {
+            edi::claims::ClaimData data(store, index, store.size(), store.delims());
+            auto doc = edi::pdf::PDFOPEN();
+            edi::claims::CTLD39406(port, data, 103, {}, {"5010", file, false}, doc.get());
+            pages = doc->pageCount();
+            if (!edi::pdf::PDFCLOSE(*doc, pdfPath)) state.SkipWithError("the PDF was not written");
+        }
+        pdf = std::min(pdf, seconds(t));
+        std::error_code ec;
+        std::filesystem::remove(pdfPath, ec);
     }
     state.counters["load_s"] = load;
     state.counters["listing_s"] = listing;
@@ -91,6 +108,9 @@ void BM_ListingVsLoad(benchmark::State& state) {
     state.counters["listing_x_load"] = listing / load;
     state.counters["report_x_load"] = report / load;
     state.counters["report_cpu_x_load"] = reportCpu / loadCpu;
+    state.counters["pdf_s"] = pdf;
+    state.counters["pdf_x_load"] = pdf / load;
+    state.counters["pdf_pages"] = pages;
     state.counters["items"] = static_cast<double>(lines);
     state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
 }

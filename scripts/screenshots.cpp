@@ -203,6 +203,18 @@ int main(int argc, char* argv[]) {
         dialog.view()->selectRow(2);
         save(&dialog, QStringLiteral("tool-csv-viewer"));
     }
+    // With a file of more than a million segments in EDI_SHOTS_BIG: the data view at its last rows, where the line
+    // numbers have seven digits.
+    if (const char* big = std::getenv("EDI_SHOTS_BIG"); big && *big) {
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, big);
+        edi::x12::DataView view(store, store.delims(), big);
+        edi::gui::BrowseDialog dialog(view, port, &window);
+        dialog.show();
+        dialog.view()->scrollToBottom();
+        dialog.view()->selectRow(dialog.view()->model()->rowCount() - 1);
+        save(&dialog, QStringLiteral("dataview-seven-digit-rows"));
+    }
+
     // With the corpus named in EDI_SHOTS_CORPUS: the acknowledgement, claim status and eligibility dialogs.
     if (const char* corpus = std::getenv("EDI_SHOTS_CORPUS"); corpus && *corpus) {
         const std::filesystem::path root(corpus);
@@ -214,6 +226,26 @@ int main(int argc, char* argv[]) {
         auto load = [&](const std::filesystem::path& file) {
             return edi::x12::loadX12(port, file.string(), edi::x12::CTL39400AJ(port, file.string()));
         };
+        // The segment data view of one file of each set type whose segments end in CR LF: every row shows its text.
+        const char* perType[][2] = {
+            {"270/cybx12__Example1_270Inquiry_4010_DHHS.txt", "270"},
+            {"271/oopx12__4010_Example1_DHHS.txt", "271"},
+            {"276/oopx12__Example1_IG.txt", "276"},
+            {"277/stupidedi__1.era", "277"},
+            {"835/oopx12__835_DeIdent_01.dat", "835"},
+            {"837D/oopx12__Spec_4.1.1_PatientIsNotSubscriber.txt", "837D"},
+            {"837I/cybx12__InstitutionalClaim1.txt", "837I"},
+            {"837P/cybx12__5010_Example1_HealthInsurance.txt", "837P"},
+            {"999/oopx12__DHS_Wisconsin_Sample.txt", "999"},
+            {"TA1/oopx12__TechnicalAcknowledgment_Sample1.txt", "TA1"},
+        };
+        for (const auto& [relative, type] : perType) {
+            const std::filesystem::path file = root / relative;
+            if (!std::filesystem::exists(file)) continue;
+            edi::x12::SegmentStore store = load(file);
+            edi::x12::DataView view(store, store.delims(), file.string());
+            shoot(view, QStringLiteral("crlf-dataview-") + QString::fromLatin1(type));
+        }
         const std::filesystem::path ack997 =
             root / "997" / "stupidedi__response-to-functional-group-containing-837s.edi";
         if (std::filesystem::exists(ack997)) {

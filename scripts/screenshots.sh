@@ -3,6 +3,7 @@
 #   scripts/screenshots.sh [OUTDIR]        (default: build-screenshots/; EDI_BUILD_DIR picks the build folder)
 # The windows are shown in a scratch working folder holding a recent-list file, two data folders and two maps, so
 # the lists and trees have something to show. The last picture is the whole display with the program started.
+# EDI_SHOTS_BIG=FILE adds the data view of a file of more than a million segments at its last rows.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(realpath -m "${1:-$here/build-screenshots}")"

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +70,17 @@ int main(int argc, char** argv) {
         }
     }
     edi::removeTemporariesOnSignals();
-    int status = cmd->run(port, parsed, stdout);
+    int status = edi::cli::kOk;
+    // No exception leaves the program: memory that runs out in a command is a failed run with a message, not an abort.
+    try {
+        status = cmd->run(port, parsed, stdout);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "edi-tool %s: not enough memory\n", cmd->name.c_str());
+        return edi::cli::kUnreadable;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "edi-tool %s: %s\n", cmd->name.c_str(), e.what());
+        return edi::cli::kUnreadable;
+    }
     // What the stream still holds is written now; output that never arrived must not pass for success.
     errno = 0;
     if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == edi::cli::kOk)

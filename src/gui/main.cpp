@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "base/fileio.h"
 #include "gui/browse_dialog.h"
@@ -15,6 +18,32 @@
 #include "gui/text_codec.h"
 
 namespace {
+
+// The application object: an exception that reaches the event loop (memory running out in a screen's work) is
+// reported and the program goes on, instead of ending it.
+class Application : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            report(
+                QStringLiteral("There is not enough memory for this work. Close other files or programs and try "
+                               "again."));
+        } catch (const std::exception& e) {
+            report(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+  private:
+    static void report(const QString& text) {
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+};
 
 // Measurement mode (EDI_DESK_MEASURE set, used by bench/desk_start.sh): as soon as the first screen of the viewer is
 // on screen, print how long that took and end the program at once.
@@ -40,7 +69,7 @@ class FirstScreenExit : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     // A write in progress when the session ends (SIGTERM, SIGHUP) leaves no temporary file behind.
     edi::removeTemporariesOnSignals();
     if (qEnvironmentVariableIsSet("EDI_DESK_MEASURE")) app.installEventFilter(new FirstScreenExit(&app));

@@ -121,10 +121,12 @@ void MainWindow::showLoadedFile() {
     if (m.file().empty()) return fileInfo_->clear();
     const QString name = QFileInfo(fromPath(m.file())).fileName();
     QLocale locale;
-    fileInfo_->setText(QStringLiteral("%1  |  %2  |  %3 segments  |  %4 items")
+    const qulonglong segments = m.store().size(), items = m.itemIndex().size();
+    fileInfo_->setText(QStringLiteral("%1  |  %2  |  %3 %4  |  %5 %6")
                            .arg(name, m.type().empty() ? QStringLiteral("?") : fromCp1252(m.type()),
-                                locale.toString(static_cast<qulonglong>(m.store().size())),
-                                locale.toString(static_cast<qulonglong>(m.itemIndex().size()))));
+                                locale.toString(segments),
+                                segments == 1 ? QStringLiteral("segment") : QStringLiteral("segments"),
+                                locale.toString(items), items == 1 ? QStringLiteral("item") : QStringLiteral("items")));
     fileInfo_->setToolTip(fromPath(m.file()));
 }
 
