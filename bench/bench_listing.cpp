@@ -58,10 +58,8 @@ void BM_ListingVsLoad(benchmark::State& state) {
     }
     edi::ConsolePlatform port;
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.
-    double load = 1e30, listing = 1e30, report = 1e30, loadCpu = 1e30, reportCpu = 1e30, pdf = 1e30;
+    double load = 1e30, listing = 1e30, report = 1e30, loadCpu = 1e30, reportCpu = 1e30;
     std::size_t lines = 0, bytes = 0;
-    int pages = 0;
-    const std::string pdfPath = file + ".listing.pdf";
     for (auto _ : state) {
         auto t = Clock::now();
         std::clock_t c = std::clock();
@@ -89,8 +87,40 @@ void BM_ListingVsLoad(benchmark::State& state) {
         report = std::min(report, seconds(t));
         reportCpu = std::min(reportCpu, cpuSeconds(c));
         benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["load_s"] = load;
+    state.counters["listing_s"] = listing;
+    state.counters["report_s"] = report;
+    state.counters["listing_x_load"] = listing / load;
+    state.counters["report_x_load"] = report / load;
+    state.counters["report_cpu_x_load"] = reportCpu / loadCpu;
+    state.counters["items"] = static_cast<double>(lines);
+    state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
+}
 
+// The PDF document of every claim (mode 103), built and saved, against the load of the same file, in wall and
+// processor time. A 10 MiB file already makes some 35,000 pages.
+void BM_ListingPdfVsLoad(benchmark::State& state) {
+    std::string error;
+    const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Claims837P,
+                                                    static_cast<std::uint64_t>(state.range(0)) << 20, error);
+    if (file.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    edi::ConsolePlatform port;
+    const std::string pdfPath = file + ".listing.pdf";
+    double load = 1e30, pdf = 1e30, loadCpu = 1e30, pdfCpu = 1e30;
+    int pages = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        std::clock_t c = std::clock();
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
+        load = std::min(load, seconds(t));
+        loadCpu = std::min(loadCpu, cpuSeconds(c));
+        std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
         t = Clock::now();
+        c = std::clock();
         {
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
             auto doc = edi::pdf::PDFOPEN();
@@ -99,22 +129,18 @@ void BM_ListingVsLoad(benchmark::State& state) {
             if (!edi::pdf::PDFCLOSE(*doc, pdfPath)) state.SkipWithError("the PDF was not written");
         }
         pdf = std::min(pdf, seconds(t));
+        pdfCpu = std::min(pdfCpu, cpuSeconds(c));
         std::error_code ec;
         std::filesystem::remove(pdfPath, ec);
     }
     state.counters["load_s"] = load;
-    state.counters["listing_s"] = listing;
-    state.counters["report_s"] = report;
-    state.counters["listing_x_load"] = listing / load;
-    state.counters["report_x_load"] = report / load;
-    state.counters["report_cpu_x_load"] = reportCpu / loadCpu;
     state.counters["pdf_s"] = pdf;
     state.counters["pdf_x_load"] = pdf / load;
-    state.counters["pdf_pages"] = pages;
-    state.counters["items"] = static_cast<double>(lines);
-    state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["pdf_cpu_x_load"] = pdfCpu / loadCpu;
+    state.counters["pages"] = pages;
 }
 
 }  // namespace
 
+BENCHMARK(BM_ListingPdfVsLoad)->Arg(10)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ListingVsLoad)->Arg(100)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
