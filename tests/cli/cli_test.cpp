@@ -174,8 +174,9 @@ TEST(EdiTool, EveryLoadingCommandRefusesAFileThatIsNotX12) {
             ToolRun r = tool(dir, args);
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, "");
-            if (in.message.find("is not loaded") == std::string::npos)
+            if (in.message.find("is not loaded") == std::string::npos) {
                 EXPECT_EQ(r.err.rfind("edi-tool " + verb + ": ", 0), 0u) << r.err;
+            }
             EXPECT_NE(r.err.find(in.message), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
         }
