@@ -159,7 +159,7 @@ void UtilityTab::refresh(bool newTree) {
     syncing_ = true;
     const shell::UtilityTab& m = model_;
     itemLines_->setSource(
-        LineSource{[&m] { return m.listLines().size(); }, [&m](std::size_t i) { return m.listLines()[i - 1]; }});
+        LineSource{[&m] { return m.listLines().size(); }, [&m](std::size_t i) { return m.listLines()[i - 1]; }, {}});
     if (m.listSelection() > 0) {
         QModelIndex line = itemLines_->index(static_cast<int>(m.listSelection()) - 1);
         items_->setCurrentIndex(line);
@@ -167,8 +167,9 @@ void UtilityTab::refresh(bool newTree) {
     }
     if (newTree) {
         treeFirst_ = m.tree().firstRow;
-        treeNodes_->setTree(fromCp1252(m.tree().root), LineSource{[&m] { return m.tree().childCount(); },
-                                                                  [&m](std::size_t i) { return m.treeChildText(i); }});
+        treeNodes_->setTree(
+            fromCp1252(m.tree().root),
+            LineSource{[&m] { return m.tree().childCount(); }, [&m](std::size_t i) { return m.treeChildText(i); }, {}});
         tree_->expand(treeNodes_->index(0, 0));
     }
     // The tree's highlight follows the current row (after a search, a load or a choice in the list).

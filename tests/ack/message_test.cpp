@@ -16,7 +16,9 @@ x12::SegmentStore load864(const std::vector<std::string>& body) {
     segs.insert(segs.end(), body.begin(), body.end());
     segs.insert(segs.end(), {"SE*9*0001", "GE*1*5", "IEA*1*000000001"});
     test::ScriptPlatform port;
-    return x12::loadBuffer(port, "\xEF\xBB\xBF" + test::x12File(segs, '*', ':', '~', "\r\n"), {3}).store;
+    return x12::loadBuffer(port, "\xEF\xBB\xBF" + test::x12File(segs, '*', ':', '~', "\r\n"),
+                           x12::LoadOptions{.isaOffset = 3})
+        .store;
 }
 
 TEST(Message864, TitleAndLines) {
@@ -27,9 +29,11 @@ TEST(Message864, TitleAndLines) {
     EXPECT_EQ(CTL39409AB(s, s.size(), 2), "LINE TWO");
     EXPECT_EQ(CTL39409AB(s, s.size(), 4), "");
     // The reader numbers every MSG as an item.
-    for (std::size_t r = 1; r <= s.size(); ++r)
-        if (s.segId(r) == "MSG")
+    for (std::size_t r = 1; r <= s.size(); ++r) {
+        if (s.segId(r) == "MSG") {
             EXPECT_EQ(CTL39409AB(s, s.size(), static_cast<std::size_t>(s.setItem(r))), s.element(r, 1));
+        }
+    }
 
     const x12::SegmentStore untitled = load864({"MSG*ONLY"});
     EXPECT_EQ(CTL39409AC(untitled, untitled.size()), "");
