@@ -16,9 +16,9 @@ x12::SegmentStore load864(const std::vector<std::string>& body) {
     segs.insert(segs.end(), body.begin(), body.end());
     segs.insert(segs.end(), {"SE*9*0001", "GE*1*5", "IEA*1*000000001"});
     test::ScriptPlatform port;
-    return x12::loadBuffer(port, "\xEF\xBB\xBF" + test::x12File(segs, '*', ':', '~', "\r\n"),
-                           x12::LoadOptions{.isaOffset = 3})
-        .store;
+    x12::LoadOptions options;
+    options.isaOffset = 3;  // after the byte-order mark
+    return x12::loadBuffer(port, "\xEF\xBB\xBF" + test::x12File(segs, '*', ':', '~', "\r\n"), options).store;
 }
 
 TEST(Message864, TitleAndLines) {
