@@ -58,6 +58,25 @@ std::size_t CTLD47300C(std::string_view segment, char elemSep);
 // a control character (below 32).
 void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset);
 
+// The control-character report of one pass, line by line: the lines of CTLD47300D, each offset written by adding
+// to the digits of the one before, as a pass reports offsets in increasing order (any other offset is written anew).
+class ControlReportWriter {
+  public:
+    // Appends the report line of `byte` at `offset` to `report` when `byte` is a control character (below 32).
+    void append(std::string& report, unsigned char byte, std::uint64_t offset);
+
+  private:
+    void setTo(std::uint64_t offset);
+    void add(std::uint64_t delta);
+
+    static constexpr std::size_t kDigits = 24;
+    static constexpr std::size_t kCopied = 32;  // digits and line end are copied as one piece of this size
+    char digits_[kDigits + kCopied] = {};       // the offset's digits right-aligned at kDigits, then ")\r\n"
+    std::size_t first_ = kDigits - 1;
+    std::uint64_t value_ = 0;
+    bool started_ = false;
+};
+
 // The pass over `file` under the meter "Parsing File " + name: everything found goes to `listener`; returns the
 // counts and totals. A missing file gives zeros and no message; open and read failures are shown.
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener);
