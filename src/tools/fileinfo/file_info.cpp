@@ -73,14 +73,22 @@ Seg segOf(std::string_view id) {
 
 // Piece n (1-based) of a segment without its terminator; "" when there are fewer.
 std::string_view piece(std::string_view seg, char sep, std::size_t n) {
-    std::size_t start = 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        std::size_t at = seg.find(sep, start);
-        if (at == std::string_view::npos) return {};
-        start = at + 1;
+    // Elements are a few bytes long: one loop over them beats a search call per element.
+    std::size_t start = 0, k = 1;
+    for (std::size_t i = 0; i < seg.size(); ++i) {
+        if (seg[i] != sep) continue;
+        if (k == n) return seg.substr(start, i - start);
+        ++k;
+        start = i + 1;
     }
-    std::size_t end = seg.find(sep, start);
-    return seg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    return k == n ? seg.substr(start) : std::string_view{};
+}
+
+// The separator after `from` in `seg`, or npos.
+std::size_t nextSeparator(std::string_view seg, char sep, std::size_t from) {
+    for (std::size_t i = from; i < seg.size(); ++i)
+        if (seg[i] == sep) return i;
+    return std::string_view::npos;
 }
 
 // Adds `amount` to `sum`, staying at the largest or smallest sum rather than wrapping.
@@ -206,7 +214,7 @@ void Pass::segment(std::string_view seg) {
             text_ += id;
             add(subscriberNode_, text_);
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
-                std::size_t next = seg.find(sep, start + 1);
+                std::size_t next = nextSeparator(seg, sep, start + 1);
                 text_ = "CLM ";
                 text_ +=
                     seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
@@ -246,7 +254,7 @@ void Pass::segment(std::string_view seg) {
             text_ += id;
             add(clp, text_);
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
-                std::size_t next = seg.find(sep, start + 1);
+                std::size_t next = nextSeparator(seg, sep, start + 1);
                 text_ = "CLP ";
                 text_ +=
                     seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
