@@ -155,18 +155,15 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     report(state, std::chrono::duration<double>(spent).count(), cached, '~', growth);
 }
 
-// What the window's report and tree cost without keeping them: each report line is formatted as the window formats
-// it, each node counted.
+// What the window's report and tree cost without keeping them: each report line is formatted by the writer the
+// window uses (and counted, not copied), each node counted.
 class CountingListener : public edi::tools::FileInfoListener {
   public:
     void node(std::size_t, std::size_t, std::string_view text) override { nodeBytes += text.size(); }
     void controlCharacter(unsigned char code, std::uint64_t offset) override {
-        line.clear();
-        writer.append(line, code, offset);
-        reportBytes += line.size();
+        reportBytes += writer.line(code, offset).size();
     }
     edi::tools::ControlReportWriter writer;
-    std::string line;
     std::uint64_t nodeBytes = 0, reportBytes = 0;
 };
 

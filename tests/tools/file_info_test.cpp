@@ -200,13 +200,16 @@ TEST(FileInfo, TheReportWriterWritesTheLinesOfCTLD47300D) {
         const char* name;
         std::vector<std::uint64_t> offsets;
     };
-    const Case cases[] = {
+    Case cases[] = {
         {"from zero", {0, 1, 2, 9, 10, 11, 99, 100, 101}},
         {"carries", {8, 9, 10, 999, 1000, 99999, 100000, 100001, 9999999999ULL, 10000000000ULL, 10000000009ULL}},
         {"jumps", {5, 1000005, 1000006, 3000007, 3000008, 18446744073709551614ULL, 18446744073709551615ULL}},
         {"back", {500, 400, 400, 401, 12, 13, 0}},
         {"line steps", {106, 107, 130, 131, 160, 161, 189, 190}},
+        {"small steps", {}},
     };
+    std::vector<std::uint64_t>& steps = cases[std::size(cases) - 1].offsets;
+    for (std::uint64_t at = 0; at < 3000; at += 1 + at % 41) steps.push_back(at);
     const unsigned char codes[] = {13, 10, 0, 31, 'A', 9, 200};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

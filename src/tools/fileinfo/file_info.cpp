@@ -73,22 +73,14 @@ Seg segOf(std::string_view id) {
 
 // Piece n (1-based) of a segment without its terminator; "" when there are fewer.
 std::string_view piece(std::string_view seg, char sep, std::size_t n) {
-    // Elements are a few bytes long: one loop over them beats a search call per element.
-    std::size_t start = 0, k = 1;
-    for (std::size_t i = 0; i < seg.size(); ++i) {
-        if (seg[i] != sep) continue;
-        if (k == n) return seg.substr(start, i - start);
-        ++k;
-        start = i + 1;
+    std::size_t start = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        std::size_t at = seg.find(sep, start);
+        if (at == std::string_view::npos) return {};
+        start = at + 1;
     }
-    return k == n ? seg.substr(start) : std::string_view{};
-}
-
-// The separator after `from` in `seg`, or npos.
-std::size_t nextSeparator(std::string_view seg, char sep, std::size_t from) {
-    for (std::size_t i = from; i < seg.size(); ++i)
-        if (seg[i] == sep) return i;
-    return std::string_view::npos;
+    std::size_t end = seg.find(sep, start);
+    return seg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 // Adds `amount` to `sum`, staying at the largest or smallest sum rather than wrapping.
@@ -214,7 +206,7 @@ void Pass::segment(std::string_view seg) {
             text_ += id;
             add(subscriberNode_, text_);
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
-                std::size_t next = nextSeparator(seg, sep, start + 1);
+                std::size_t next = seg.find(sep, start + 1);
                 text_ = "CLM ";
                 text_ +=
                     seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
@@ -254,7 +246,7 @@ void Pass::segment(std::string_view seg) {
             text_ += id;
             add(clp, text_);
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
-                std::size_t next = nextSeparator(seg, sep, start + 1);
+                std::size_t next = seg.find(sep, start + 1);
                 text_ = "CLP ";
                 text_ +=
                     seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
@@ -366,51 +358,64 @@ void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset) {
 }
 
 void ControlReportWriter::setTo(std::uint64_t offset) {
-    char text[kDigits];
-    char* end = std::to_chars(text, text + kDigits, offset).ptr;
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, offset).ptr;
     const auto width = static_cast<std::size_t>(end - text);
-    first_ = kDigits - width;
-    std::memcpy(digits_ + first_, text, width);
-    std::memcpy(digits_ + kDigits, ")\r\n", 3);
+    digits_ = kDigitsEnd - width;
+    std::memcpy(line_ + digits_, text, width);
+    std::memcpy(line_ + kDigitsEnd, ")\r\n", 3);
     value_ = offset;
+    lastTwo_ = static_cast<unsigned>(offset % 100);
     started_ = true;
 }
 
 void ControlReportWriter::add(std::uint64_t delta) {
     // The next control character is usually a line or a few dozen bytes on: two or three digits change.
     value_ += delta;
-    std::size_t i = kDigits;
+    std::size_t i = kDigitsEnd;
     unsigned carry = 0;
     while (delta != 0 || carry != 0) {
         --i;
-        if (i < first_) {
-            first_ = i;
-            digits_[i] = '0';
+        if (i < digits_) {
+            digits_ = i;
+            line_[i] = '0';
         }
-        unsigned sum = static_cast<unsigned>(digits_[i] - '0') + static_cast<unsigned>(delta % 10) + carry;
+        unsigned sum = static_cast<unsigned>(line_[i] - '0') + static_cast<unsigned>(delta % 10) + carry;
         delta /= 10;
         carry = sum >= 10 ? 1 : 0;
-        digits_[i] = static_cast<char>('0' + sum - 10 * carry);
+        line_[i] = static_cast<char>('0' + sum - 10 * carry);
     }
+    lastTwo_ = static_cast<unsigned>(value_ % 100);
 }
 
-void ControlReportWriter::append(std::string& report, unsigned char byte, std::uint64_t offset) {
-    if (byte >= 32) return;
+void ControlReportWriter::writePrefix(unsigned char byte) {
+    std::size_t p = digits_ - 11;
+    std::memcpy(line_ + p, "):Position(", 11);
+    line_[--p] = static_cast<char>('0' + byte % 10);
+    if (byte >= 10) line_[--p] = static_cast<char>('0' + byte / 10);
+    p -= 10;
+    std::memcpy(line_ + p, "Character(", 10);
+    start_ = p;
+    prefixFor_ = digits_;
+    code_ = byte;
+}
+
+std::string_view ControlReportWriter::line(unsigned char byte, std::uint64_t offset) {
+    if (byte >= 32) return {};
     // A jump of more than a million bytes is written anew, so the digit-by-digit sum stays short.
-    if (!started_ || offset < value_ || offset - value_ > 1000000)
+    if (!started_ || offset < value_ || offset - value_ > 1000000) {
         setTo(offset);
-    else
-        add(offset - value_);
-    // Pieces of a fixed size are copied whatever the line's length: no copy of a length known only at run time.
-    char line[16 + 16 + kCopied];
-    std::memcpy(line, "Character(", 10);
-    char* p = line + 10;
-    if (byte >= 10) *p++ = static_cast<char>('0' + byte / 10);
-    *p++ = static_cast<char>('0' + byte % 10);
-    std::memcpy(p, "):Position(", 11);
-    p += 11;
-    std::memcpy(p, digits_ + first_, kCopied);
-    report.append(line, static_cast<std::size_t>(p - line) + (kDigits - first_) + 3);
+    } else if (const std::uint64_t delta = offset - value_; lastTwo_ + delta < 100 && digits_ + 2 <= kDigitsEnd) {
+        // Most steps stay within the same hundred: only the last two digits change.
+        lastTwo_ += static_cast<unsigned>(delta);
+        value_ = offset;
+        line_[kDigitsEnd - 2] = static_cast<char>('0' + lastTwo_ / 10);
+        line_[kDigitsEnd - 1] = static_cast<char>('0' + lastTwo_ % 10);
+    } else {
+        add(delta);
+    }
+    if (byte != code_ || digits_ != prefixFor_) writePrefix(byte);
+    return {line_ + start_, kSize - start_};
 }
 
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener) {
