@@ -1,7 +1,7 @@
 // File tool benchmarks, each against the floor of reading the same file in the same run: the de-identifier and the
 // file information pass over a generated 1 GiB 837P (targets: at least a third of the speed of reading the file, so
 // x_read at most 3, and a peak resident growth of at most 64 MiB whatever the size), and the HL7 viewer's load of a
-// 100 MiB HL7 file (target: x_read at most 3).
+// 100 MiB HL7 file (target: x_read at most 3). ToolsReadAndWrite shows what writing a whole copy costs at least.
 //   ./build-bench/edi_bench --benchmark_filter='Tools'
 #include <benchmark/benchmark.h>
 
@@ -125,6 +125,53 @@ void benchReadAndCount(benchmark::State& state, FileKind kind, std::uint64_t siz
                             static_cast<std::int64_t>(fs::file_size(file)));
 }
 
+// Reads the file in 1 MiB blocks and writes each to a new file: what any tool that writes a whole copy costs at
+// least (the kernel's part of writing a new file included).
+bool readAndWrite(const std::string& file, const std::string& copy, std::vector<char>& block) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    std::FILE* out = std::fopen(copy.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    bool ok = true;
+    std::size_t got;
+    while (ok && (got = std::fread(block.data(), 1, block.size(), in)) > 0)
+        ok = std::fwrite(block.data(), 1, got, out) == got;
+    std::fclose(in);
+    return std::fclose(out) == 0 && ok;
+}
+
+// The floor of a tool that writes a copy, beside the floor of reading: the copy goes to a scratch folder and is
+// removed after each run (untimed), as the de-identifier's is. On a virtual machine a new file's pages may cost the
+// host's page faults when they land in memory never used before, and much less in memory a removed file just freed:
+// the first copy of a run pays the most.
+void benchReadAndWrite(benchmark::State& state, std::uint64_t size) {
+    const std::string file = kindFile(FileKind::Claims837P, size, state);
+    if (file.empty()) return;
+    const fs::path dir = fs::temp_directory_path() / ("edi-bench-copy-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    const std::string copy = (dir / "copy.x12").string();
+    std::vector<char> block(1 << 20);
+    bool written = true;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        written = readAndWrite(file, copy, block) && written;
+        spent += Clock::now() - start;
+        state.PauseTiming();
+        fs::remove(copy);
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (!written) state.SkipWithError("the copy was not written");
+    report(state, std::chrono::duration<double>(spent).count(), file, '~', std::nullopt);
+}
+
 // The de-identifier writes its copy beside the input: the input is linked into a scratch folder of this run, and
 // the copy is removed after each run (untimed), so no run is asked to replace an earlier one.
 void benchDeidentify(benchmark::State& state, std::uint64_t size) {
@@ -155,16 +202,15 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     report(state, std::chrono::duration<double>(spent).count(), cached, '~', growth);
 }
 
-// What the window's report and tree cost without keeping them: each report line is formatted, each node counted.
+// What the window's report and tree cost without keeping them: each report line is formatted by the writer the
+// window uses (and counted, not copied), each node counted.
 class CountingListener : public edi::tools::FileInfoListener {
   public:
     void node(std::size_t, std::size_t, std::string_view text) override { nodeBytes += text.size(); }
     void controlCharacter(unsigned char code, std::uint64_t offset) override {
-        line.clear();
-        edi::tools::CTLD47300D(line, code, offset);
-        reportBytes += line.size();
+        reportBytes += writer.line(code, offset).size();
     }
-    std::string line;
+    edi::tools::ControlReportWriter writer;
     std::uint64_t nodeBytes = 0, reportBytes = 0;
 };
 
@@ -228,6 +274,8 @@ void benchHl7Open(benchmark::State& state, std::uint64_t size) {
     add("ToolsReadAndCount/837p/1G", benchReadAndCount, FileKind::Claims837P, gib, '~');
     add("ToolsDeidentify/837p/1G", benchDeidentify, gib);
     add("ToolsFileInfo/837p/1G", benchFileInfo, gib);
+    // After the de-identifier, so that its copy is not written into the memory this one has just freed.
+    add("ToolsReadAndWrite/837p/1G", benchReadAndWrite, gib);
     add("ToolsReadAndCount/hl7/100M", benchReadAndCount, FileKind::Hl7Messages, hundredMib, '\r');
     add("ToolsHl7Open/hl7/100M", benchHl7Open, hundredMib);
     return true;

@@ -14,6 +14,19 @@ inline constexpr std::string_view kBlankTab = " \t";
 // Blanks, tabs, carriage returns and line feeds.
 inline constexpr std::string_view kWhiteSpace = " \t\r\n";
 
+// True for a blank, tab, carriage return or line feed (the bytes of kWhiteSpace).
+inline bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+// The text without white space (kWhiteSpace) at both ends: trim(text, kWhiteSpace) inline, for passes that trim a
+// piece of every segment of a file.
+inline std::string_view trimWhiteSpace(std::string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isWhiteSpace(text[begin])) ++begin;
+    while (end > begin && isWhiteSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
 // The text without the bytes of `chars` at its start.
 std::string_view trimLeft(std::string_view text, std::string_view chars = kBlank);
 // The text without the bytes of `chars` at its end.

@@ -8,6 +8,7 @@
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
+#include "tools/byte_scan.h"
 #include "tools/file_pass.h"
 #include "tools_support.h"
 
@@ -153,6 +154,74 @@ TEST(FileInfo, EveryControlCharacterIsReportedWithItsOffset) {
     CTLD47300D(report, 0, 7);
     CTLD47300D(report, 31, 12345678901ULL);
     EXPECT_EQ(report, "Character(0):Position(7)\r\nCharacter(31):Position(12345678901)\r\n");
+}
+
+// The masks of a chunk and the finder over a block: bytes at the borders of chunks and in a short last chunk, and
+// bytes from 128 up, which are no control characters.
+TEST(FileInfo, ChunkMasksAndTheFinderSeeEveryByteWanted) {
+    std::string block(200, 'A');
+    const std::size_t tildes[] = {0, 15, 16, 63, 64, 127, 128, 191, 199};
+    for (std::size_t at : tildes) block[at] = '~';
+    block[1] = '\n';
+    block[62] = '\0';
+    block[65] = '\x1f';
+    block[66] = '\x80';
+    block[67] = '\xff';
+    block[68] = ' ';
+    for (std::size_t size : {200u, 199u, 130u, 64u, 63u, 1u, 0u}) {
+        SCOPED_TRACE(size);
+        std::vector<std::size_t> wantEqual, wantControl, gotEqual, gotControl;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (block[i] == '~') wantEqual.push_back(i);
+            if (static_cast<unsigned char>(block[i]) < 32) wantControl.push_back(i);
+        }
+        for (std::size_t base = 0; base < size; base += kScanChunk) {
+            const ChunkMasks m = chunkMasks(block.data() + base, std::min(kScanChunk, size - base), '~');
+            for (std::size_t bit = 0; bit < kScanChunk; ++bit) {
+                if (m.equal >> bit & 1) gotEqual.push_back(base + bit);
+                if (m.control >> bit & 1) gotControl.push_back(base + bit);
+            }
+        }
+        EXPECT_EQ(gotEqual, wantEqual);
+        EXPECT_EQ(gotControl, wantControl);
+        ByteFinder finder(block.data(), size, '~');
+        std::vector<std::size_t> found;
+        for (std::size_t at = finder.next(0); at < size; at = finder.next(at + 1)) found.push_back(at);
+        EXPECT_EQ(found, wantEqual);
+        // A search may also start past bytes it has not looked at.
+        EXPECT_EQ(finder.next(size > 100 ? 100 : size), size > 127 ? 127u : size);
+    }
+}
+
+// The writer of a pass's report gives the lines of CTLD47300D for any run of offsets: carries into a new digit,
+// long jumps, an offset before the last one and bytes that are no control characters.
+TEST(FileInfo, TheReportWriterWritesTheLinesOfCTLD47300D) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> offsets;
+    };
+    Case cases[] = {
+        {"from zero", {0, 1, 2, 9, 10, 11, 99, 100, 101}},
+        {"carries", {8, 9, 10, 999, 1000, 99999, 100000, 100001, 9999999999ULL, 10000000000ULL, 10000000009ULL}},
+        {"jumps", {5, 1000005, 1000006, 3000007, 3000008, 18446744073709551614ULL, 18446744073709551615ULL}},
+        {"back", {500, 400, 400, 401, 12, 13, 0}},
+        {"line steps", {106, 107, 130, 131, 160, 161, 189, 190}},
+        {"small steps", {}},
+    };
+    std::vector<std::uint64_t>& steps = cases[std::size(cases) - 1].offsets;
+    for (std::uint64_t at = 0; at < 3000; at += 1 + at % 41) steps.push_back(at);
+    const unsigned char codes[] = {13, 10, 0, 31, 'A', 9, 200};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string want, got;
+        ControlReportWriter writer;
+        for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+            const unsigned char code = codes[i % std::size(codes)];
+            CTLD47300D(want, code, c.offsets[i]);
+            writer.append(got, code, c.offsets[i]);
+        }
+        EXPECT_EQ(got, want);
+    }
 }
 
 // Segments split across the blocks of the pass count as whole ones.

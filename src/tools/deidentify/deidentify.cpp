@@ -7,6 +7,8 @@
 
 #include "base/fileio.h"
 #include "base/meter.h"
+#include "base/text.h"
+#include "tools/byte_scan.h"
 #include "tools/file_pass.h"
 
 namespace edi::tools {
@@ -81,10 +83,6 @@ constexpr std::array<char, 256> makeMaskTable() {
 
 constexpr std::array<char, 256> kMask = makeMaskTable();
 
-bool isWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 void showError(Platform& port, const std::string& text) {
     port.messageLines({text}, "");
 }
@@ -129,7 +127,7 @@ void Deidentifier::endId() {
     // The identifier is the first piece without the white space around it; bytes beyond the buffer that are not
     // white space make it no identifier of the table.
     std::size_t n = idLength_;
-    while (n > 0 && isWhite(id_[n - 1])) --n;
+    while (n > 0 && isWhiteSpace(id_[n - 1])) --n;
     kind_ = idOverflow_ ? None : kindOf(std::string_view(id_, n));
     position_ = 2;
     masking_ = isMasked(kind_, position_);
@@ -138,14 +136,14 @@ void Deidentifier::endId() {
 
 void Deidentifier::maskWhole(char* p, char* term) const {
     const char elem = delims_.elem;
-    while (p < term && isWhite(*p)) ++p;
+    while (p < term && isWhiteSpace(*p)) ++p;
     // The identifier is a few bytes long: found by hand, with a search only for a long one.
     char* q = p;
     while (q < term && q - p < 8 && *q != elem) ++q;
     if (q - p == 8) q = static_cast<char*>(std::memchr(q, elem, static_cast<std::size_t>(term - q)));
     if (!q || q == term) return;  // the identifier alone: nothing to mask
     char* idEnd = q;
-    while (idEnd > p && isWhite(idEnd[-1])) --idEnd;
+    while (idEnd > p && isWhiteSpace(idEnd[-1])) --idEnd;
     const int kind = kindOf(std::string_view(p, static_cast<std::size_t>(idEnd - p)));
     if (kind == None) return;
     // Elements are a few bytes long: one pass over them beats a search per element.
@@ -165,13 +163,17 @@ void Deidentifier::mask(char* bytes, std::size_t size) {
     char* p = bytes;
     char* const end = bytes + size;
     bool lastInBlock = false;  // no terminator follows in this block
+    // Segments are a few dozen bytes long: their terminators come from masks of the block rather than a search
+    // call per segment.
+    ByteFinder terms(bytes, size, term);
     while (p < end) {
         // A segment that lies whole in this block, as nearly all do, is masked in one go; the byte-wise states
         // below serve the segment that continues in the next block.
         if (phase_ == Phase::Id && !idStarted_ && !lastInBlock) {
-            if (auto* t = static_cast<char*>(std::memchr(p, term, static_cast<std::size_t>(end - p)))) {
-                maskWhole(p, t);
-                p = t + 1;
+            const std::size_t t = terms.next(static_cast<std::size_t>(p - bytes));
+            if (t < size) {
+                maskWhole(p, bytes + t);
+                p = bytes + t + 1;
                 continue;
             }
             lastInBlock = true;
@@ -195,11 +197,11 @@ void Deidentifier::mask(char* bytes, std::size_t size) {
                     startSegment();
                 } else if (c == elem) {
                     endId();
-                } else if (idStarted_ || !isWhite(c)) {
+                } else if (idStarted_ || !isWhiteSpace(c)) {
                     idStarted_ = true;
                     if (idLength_ < sizeof id_)
                         id_[idLength_++] = c;
-                    else if (!isWhite(c))
+                    else if (!isWhiteSpace(c))
                         idOverflow_ = true;
                 }
                 break;

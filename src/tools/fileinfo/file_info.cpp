@@ -1,5 +1,6 @@
 #include "tools/fileinfo/file_info.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "base/fileio.h"
 #include "base/meter.h"
 #include "base/text.h"
+#include "tools/byte_scan.h"
 #include "tools/file_pass.h"
 
 namespace edi::tools {
@@ -101,7 +103,7 @@ class Pass {
     FileInfoTotals totals;
 
   private:
-    void controlCharacters(const char* bytes, std::size_t size);
+    void keep(const char* bytes, std::size_t size);
     void segment(std::string_view seg);
     std::size_t add(std::size_t parent, std::string_view text) {
         listener_.node(++nodes_, parent, text);
@@ -119,51 +121,35 @@ class Pass {
 };
 
 void Pass::take(const char* bytes, std::size_t size) {
-    controlCharacters(bytes, size);
-    const char* p = bytes;
-    const char* const end = bytes + size;
-    while (p < end) {
-        auto* t = static_cast<const char*>(std::memchr(p, delims_.term, static_cast<std::size_t>(end - p)));
-        const char* stop = t ? t : end;
-        if (carry_.empty() && t) {
-            segment(std::string_view(p, static_cast<std::size_t>(t - p)));
-        } else {
-            std::size_t room = kSegmentKept - std::min(kSegmentKept, carry_.size());
-            carry_.append(p, std::min(room, static_cast<std::size_t>(stop - p)));
-            if (t) {
+    // One look at each 64 bytes finds both what the report lists and where segments end; a segment that continues
+    // in the next block waits in carry_.
+    std::size_t start = 0;
+    for (std::size_t base = 0; base < size; base += kScanChunk) {
+        const ChunkMasks m = chunkMasks(bytes + base, std::min(kScanChunk, size - base), delims_.term);
+        for (std::uint64_t c = m.control; c != 0; c &= c - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(c));
+            ++totals.controlCharacters;
+            listener_.controlCharacter(static_cast<unsigned char>(bytes[at]), totals.bytes + at);
+        }
+        for (std::uint64_t t = m.equal; t != 0; t &= t - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(t));
+            if (carry_.empty()) {
+                segment(std::string_view(bytes + start, at - start));
+            } else {
+                keep(bytes + start, at - start);
                 segment(carry_);
                 carry_.clear();
             }
+            start = at + 1;
         }
-        if (!t) break;
-        p = t + 1;
     }
+    if (start < size) keep(bytes + start, size - start);
     totals.bytes += size;
 }
 
-void Pass::controlCharacters(const char* bytes, std::size_t size) {
-    std::size_t i = 0;
-    // Eight bytes at a time: a word holds a byte below 32 exactly when this test is not zero.
-    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, bytes + i, 8);
-        if (((w - ones * 32) & ~w & highs) == 0) continue;
-        for (std::size_t k = i; k < i + 8; ++k) {
-            auto c = static_cast<unsigned char>(bytes[k]);
-            if (c < 32) {
-                ++totals.controlCharacters;
-                listener_.controlCharacter(c, totals.bytes + k);
-            }
-        }
-    }
-    for (; i < size; ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 32) {
-            ++totals.controlCharacters;
-            listener_.controlCharacter(c, totals.bytes + i);
-        }
-    }
+void Pass::keep(const char* bytes, std::size_t size) {
+    const std::size_t room = kSegmentKept - std::min(kSegmentKept, carry_.size());
+    carry_.append(bytes, std::min(room, size));
 }
 
 void Pass::segment(std::string_view seg) {
@@ -175,7 +161,7 @@ void Pass::segment(std::string_view seg) {
         idEnd = seg.find(sep, idEnd);
     else if (idEnd == seg.size())
         idEnd = std::string_view::npos;  // no separator: the identifier alone
-    std::string_view id = trim(seg.substr(0, idEnd), kWhiteSpace);
+    std::string_view id = trimWhiteSpace(seg.substr(0, idEnd));
     switch (segOf(id)) {
         case Seg::Other:
             return;
@@ -284,7 +270,9 @@ class Gather : public FileInfoListener {
         if (nodes_.size() <= id) nodes_.resize(id + 1);
         nodes_[id] = {std::string(text), parent};
     }
-    void controlCharacter(unsigned char code, std::uint64_t offset) override { CTLD47300D(info_.report, code, offset); }
+    void controlCharacter(unsigned char code, std::uint64_t offset) override {
+        writer_.append(info_.report, code, offset);
+    }
     // Builds the tree: children follow their parents in the order they were added.
     void finish() {
         std::vector<std::vector<std::size_t>> children(nodes_.size() + 1);
@@ -306,6 +294,7 @@ class Gather : public FileInfoListener {
         std::size_t parent = 0;
     };
     FileInformation& info_;
+    ControlReportWriter writer_;
     std::vector<Node> nodes_{1};
 };
 
@@ -366,6 +355,67 @@ void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset) {
     p = std::to_chars(p + 11, line + sizeof line, offset).ptr;
     std::memcpy(p, ")\r\n", 3);
     report.append(line, static_cast<std::size_t>(p + 3 - line));
+}
+
+void ControlReportWriter::setTo(std::uint64_t offset) {
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, offset).ptr;
+    const auto width = static_cast<std::size_t>(end - text);
+    digits_ = kDigitsEnd - width;
+    std::memcpy(line_ + digits_, text, width);
+    std::memcpy(line_ + kDigitsEnd, ")\r\n", 3);
+    value_ = offset;
+    lastTwo_ = static_cast<unsigned>(offset % 100);
+    started_ = true;
+}
+
+void ControlReportWriter::add(std::uint64_t delta) {
+    // The next control character is usually a line or a few dozen bytes on: two or three digits change.
+    value_ += delta;
+    std::size_t i = kDigitsEnd;
+    unsigned carry = 0;
+    while (delta != 0 || carry != 0) {
+        --i;
+        if (i < digits_) {
+            digits_ = i;
+            line_[i] = '0';
+        }
+        unsigned sum = static_cast<unsigned>(line_[i] - '0') + static_cast<unsigned>(delta % 10) + carry;
+        delta /= 10;
+        carry = sum >= 10 ? 1 : 0;
+        line_[i] = static_cast<char>('0' + sum - 10 * carry);
+    }
+    lastTwo_ = static_cast<unsigned>(value_ % 100);
+}
+
+void ControlReportWriter::writePrefix(unsigned char byte) {
+    std::size_t p = digits_ - 11;
+    std::memcpy(line_ + p, "):Position(", 11);
+    line_[--p] = static_cast<char>('0' + byte % 10);
+    if (byte >= 10) line_[--p] = static_cast<char>('0' + byte / 10);
+    p -= 10;
+    std::memcpy(line_ + p, "Character(", 10);
+    start_ = p;
+    prefixFor_ = digits_;
+    code_ = byte;
+}
+
+std::string_view ControlReportWriter::line(unsigned char byte, std::uint64_t offset) {
+    if (byte >= 32) return {};
+    // A jump of more than a million bytes is written anew, so the digit-by-digit sum stays short.
+    if (!started_ || offset < value_ || offset - value_ > 1000000) {
+        setTo(offset);
+    } else if (const std::uint64_t delta = offset - value_; lastTwo_ + delta < 100 && digits_ + 2 <= kDigitsEnd) {
+        // Most steps stay within the same hundred: only the last two digits change.
+        lastTwo_ += static_cast<unsigned>(delta);
+        value_ = offset;
+        line_[kDigitsEnd - 2] = static_cast<char>('0' + lastTwo_ / 10);
+        line_[kDigitsEnd - 1] = static_cast<char>('0' + lastTwo_ % 10);
+    } else {
+        add(delta);
+    }
+    if (byte != code_ || digits_ != prefixFor_) writePrefix(byte);
+    return {line_ + start_, kSize - start_};
 }
 
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener) {

@@ -58,6 +58,33 @@ std::size_t CTLD47300C(std::string_view segment, char elemSep);
 // a control character (below 32).
 void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset);
 
+// The control-character report of one pass, line by line: the lines of CTLD47300D, kept in one buffer in which each
+// offset is written by adding to the digits of the one before, as a pass reports offsets in increasing order (any
+// other offset is written anew), and the text before it only when the code or the number of digits changes.
+class ControlReportWriter {
+  public:
+    // The report line of `byte` at `offset` ("" when `byte` is no control character); valid until the next call.
+    std::string_view line(unsigned char byte, std::uint64_t offset);
+    // Appends the report line of `byte` at `offset` to `report` when `byte` is a control character (below 32).
+    void append(std::string& report, unsigned char byte, std::uint64_t offset) { report.append(line(byte, offset)); }
+
+  private:
+    void setTo(std::uint64_t offset);
+    void add(std::uint64_t delta);
+    void writePrefix(unsigned char byte);
+
+    static constexpr std::size_t kSize = 64;
+    static constexpr std::size_t kDigitsEnd = kSize - 3;  // ")\r\n" follows the digits
+    char line_[kSize] = {};                               // the line, right-aligned in the buffer
+    std::size_t start_ = kSize;                           // where the line begins
+    std::size_t digits_ = kDigitsEnd;                     // where the offset's digits begin
+    std::size_t prefixFor_ = 0;                           // the digits' start the prefix was written for
+    unsigned char code_ = 255;                            // the code the prefix was written for
+    std::uint64_t value_ = 0;
+    unsigned lastTwo_ = 0;  // value_ % 100
+    bool started_ = false;
+};
+
 // The pass over `file` under the meter "Parsing File " + name: everything found goes to `listener`; returns the
 // counts and totals. A missing file gives zeros and no message; open and read failures are shown.
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener);
