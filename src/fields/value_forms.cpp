@@ -116,6 +116,22 @@ long long leadingNumber(std::string_view text) {
     return n.negative ? -v : v;
 }
 
+std::string moneyForm(std::string_view amount) {
+    std::string out(amount);
+    const std::size_t n = amount.size();
+    if (n >= 3 && amount[n - 3] == '.') return out;
+    if (n >= 2 && amount[n - 2] == '.') return out + "0";
+    return out + ".00";
+}
+
+std::string slashDate(std::string_view date) {
+    if (date.size() != 8) return std::string(date);
+    std::string out;
+    out.reserve(10);
+    out.append(date.substr(4, 2)).append("/").append(date.substr(6, 2)).append("/").append(date.substr(0, 4));
+    return out;
+}
+
 void DecimalSum::add(std::string_view text) {
     NumberText n = numberAtStart(text);
     std::string digits(n.whole);
