@@ -18,12 +18,13 @@ std::string commasToBlanks(std::string_view text) {
     return out;
 }
 
-// The amount as the totals add it: commas are thousands separators, so they are dropped before it is read.
+// The amount as the totals add it: commas are thousands separators (the loader has already made them blanks), so
+// both are dropped before it is read.
 std::string withoutCommas(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text)
-        if (c != ',') out += c;
+        if (c != ',' && c != ' ') out += c;
     return out;
 }
 
@@ -305,8 +306,7 @@ void CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
         out("<HR>");
         for (std::int64_t i = 1; i <= n; ++i) {
             const std::string k = std::to_string(i);
-            chunk = "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k +
-                    "</B><BR>";
+            chunk = "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k + "</B><BR>";
             chunk += CTLD39413(port, d, i, 101);
             chunk += "<BR><BR>";
             out(chunk);

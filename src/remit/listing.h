@@ -24,8 +24,8 @@ using TextOut = std::function<void(std::string_view)>;
 
 // The listing rows and totals of a loaded 835.
 struct RemitListing {
-    std::vector<std::string> rows;  // one per CLP; a single empty row when there is none
-    std::size_t claims = 0;         // number of CLP rows
+    std::vector<std::string> rows;                        // one per CLP; a single empty row when there is none
+    std::size_t claims = 0;                               // number of CLP rows
     std::string billed = "0", paid = "0", patient = "0";  // totals of CLP03, CLP04 and CLP05
 };
 
@@ -58,8 +58,8 @@ class RemitListingScreen : public ScreenModel {
     void setCurrent(std::size_t i) override { current_ = i; }
     enum Button { Search, ViewData, Select, Exit, Format, Listing, PrintAll, EobAll };
     std::vector<ScreenButton> buttons() const override {
-        return {{Search, "Search"},     {ViewData, "View Data"},    {Select, "Select"},    {Exit, "Exit"},
-                {Format, "Format"},     {Listing, "Listing"},       {PrintAll, "Print All"}, {EobAll, "EOB All"}};
+        return {{Search, "Search"}, {ViewData, "View Data"}, {Select, "Select"},      {Exit, "Exit"},
+                {Format, "Format"}, {Listing, "Listing"},    {PrintAll, "Print All"}, {EobAll, "EOB All"}};
     }
     ScreenAction press(int button, Platform& port) override;
     ScreenAction activate(Platform& port) override { return press(Select, port); }

@@ -190,9 +190,9 @@ std::string RemitData::lineMatch(std::int64_t n, std::string_view name, std::str
     // The names a service line can be matched on; a name that begins with one of them is read as it. CLMADJCODE
     // is the reason code of the line's first CAS.
     static constexpr std::string_view kNames[] = {
-        "CLMADJCODE",      "PROCREVENUECODE", "PROCEDUREMODA",       "PROCEDUREMODB",  "PROCEDUREMODC",
-        "PROCEDUREMODD",   "PROCEDURE",       "DATEOFSERVICE",       "SERVICEDATEFROM", "SERVICEDATETO",
-        "PROCPRIORAUTHNUMBER", "PROCCTLNUMBER", "PROCADJGRPCODE",    "PROCADJCODE"};
+        "CLMADJCODE",          "PROCREVENUECODE", "PROCEDUREMODA",  "PROCEDUREMODB",   "PROCEDUREMODC",
+        "PROCEDUREMODD",       "PROCEDURE",       "DATEOFSERVICE",  "SERVICEDATEFROM", "SERVICEDATETO",
+        "PROCPRIORAUTHNUMBER", "PROCCTLNUMBER",   "PROCADJGRPCODE", "PROCADJCODE"};
     std::string_view lineName;
     for (std::string_view known : kNames) {
         if (name.starts_with(known)) {

@@ -7,8 +7,8 @@ namespace edi::remit {
 x12::SetTypeScreens remitSetScreens() {
     x12::SetTypeScreens s;
     s.open = [](Platform& port, x12::ViewerContext& c) {
-        openRemitListing(port, *c.store, c.itemIndex, c.delims, {c.type.empty() ? "835" : c.type, c.version, c.file,
-                                                                  c.quiet});
+        openRemitListing(port, *c.store, c.itemIndex, c.delims,
+                         {c.type.empty() ? "835" : c.type, c.version, c.file, c.quiet});
     };
     s.listLines = [](const x12::SegmentStore& store, const std::vector<std::size_t>& index) {
         RemitData data(store, index, store.size(), store.delims());

@@ -122,8 +122,7 @@ void serviceLines(ClaimText& x) {
         }
         // The dates line is written even when the line has no dates.
         std::string dates;
-        const std::string dos = x.l("DATEOFSERVICE", k), from = x.l("SERVICEDATEFROM", k),
-                          to = x.l("SERVICEDATETO", k);
+        const std::string dos = x.l("DATEOFSERVICE", k), from = x.l("SERVICEDATEFROM", k), to = x.l("SERVICEDATETO", k);
         if (!dos.empty()) dates += "      Service Date = " + slashDate(dos);
         if (!from.empty()) dates += "      From Service Date = " + slashDate(from);
         if (!to.empty()) dates += "      To Service Date = " + slashDate(to);
