@@ -31,7 +31,8 @@ struct Loaded {
 
 std::unique_ptr<Loaded> loadAsTab(Platform& port, const std::string& file) {
     auto l = std::make_unique<Loaded>();
-    l->delims = x12::readDelims(port, file, 0);
+    // The delimiters are read at the ISA wherever it begins (after a byte-order mark or blank lines).
+    l->delims = x12::readDelims(port, file, x12::CTL39400AJ(port, file));
     l->store = x12::CTL49700C(port, file, l->delims.term, l->delims.elem, l->delims.sub, x12::CTL39400AC());
     l->index = x12::CTL39400C(l->store, 1);
     return l;
@@ -221,7 +222,8 @@ int runRemit(Platform& port, const std::vector<std::string>& args, std::FILE* ou
     const remit::RemitContext context{"835", versionOf(l->store), file, false};
     if (r.mode == 103) {
         auto doc = pdf::PDFOPEN();
-        remit::CTLD39407(port, data, 103, context, [](std::string_view) {}, doc.get());
+        remit::CTLD39407(
+            port, data, 103, context, [](std::string_view) {}, doc.get());
         return savePdf(*doc, r.out, "remit");
     }
     std::string text;

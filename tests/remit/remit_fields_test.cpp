@@ -110,7 +110,7 @@ TEST(RemitFields, ClaimLevelFieldsReadTheClaimRun) {
         {"CLMADJGRPDESC2", 1, 0, "Other adjustments"},
         {"CLMADJCODE3", 1, 0, ""},
         {"XCLMADJAMT1", 1, 0, "50"},
-        {"XCLMADJAMT2", 1, 0, ""},  // adds up to zero
+        {"XCLMADJAMT2", 1, 0, ""},   // adds up to zero
         {"CLMADJCODE", 2, 0, "50"},  // no claim-level CAS: the first service-line CAS
         {"CLMADJCODE1", 2, 0, ""},
         {"CLMADJAMT1", 4, 0, ""},
@@ -157,46 +157,28 @@ TEST(RemitFields, ServiceLineFieldsReadOneSvcAndTheRowsAfterIt) {
     const auto f = test::loadRemit(test::remitFile());
     RemitData d(f->store, f->index, f->store.size(), f->delims);
     const Case cases[] = {
-        {"PROCEDURE", 1, 1, "99213"},
-        {"PROCEDURECODE", 1, 2, "85025"},
-        {"PROCEDUREMODA", 1, 1, "25"},
-        {"PROCEDUREMODB", 1, 1, "59"},
-        {"PROCEDUREMODC", 1, 1, ""},
-        {"PROCEDURE", 1, 3, ""},
-        {"PROCBILLEDAMT", 1, 1, "1000"},
-        {"PROCPAYAMT", 1, 2, "200"},
+        {"PROCEDURE", 1, 1, "99213"},      {"PROCEDURECODE", 1, 2, "85025"},
+        {"PROCEDUREMODA", 1, 1, "25"},     {"PROCEDUREMODB", 1, 1, "59"},
+        {"PROCEDUREMODC", 1, 1, ""},       {"PROCEDURE", 1, 3, ""},
+        {"PROCBILLEDAMT", 1, 1, "1000"},   {"PROCPAYAMT", 1, 2, "200"},
         {"PROCPAYAMT2", 1, 1, "200"},  // a number after the name overrides the caller's line
-        {"PROCUNITSPAID", 1, 1, "1"},
-        {"PROCALLOWEDAMT", 1, 1, "900"},
-        {"PROCALLOWEDAMT", 1, 2, "240"},
-        {"DATEOFSERVICE", 1, 1, "20260101"},
-        {"DATEOFSERVICE", 1, 2, ""},
-        {"PROCCTLNUMBER", 1, 1, "LINE1"},
-        {"PROCCOADJAMT", 1, 1, "100"},
-        {"PROCCOADJAMT", 1, 2, "0"},
-        {"PROCDEDUCTAMT", 1, 1, "50"},
-        {"PROCCOINSAMT", 1, 1, "30"},
+        {"PROCUNITSPAID", 1, 1, "1"},      {"PROCALLOWEDAMT", 1, 1, "900"},
+        {"PROCALLOWEDAMT", 1, 2, "240"},   {"DATEOFSERVICE", 1, 1, "20260101"},
+        {"DATEOFSERVICE", 1, 2, ""},       {"PROCCTLNUMBER", 1, 1, "LINE1"},
+        {"PROCCOADJAMT", 1, 1, "100"},     {"PROCCOADJAMT", 1, 2, "0"},
+        {"PROCDEDUCTAMT", 1, 1, "50"},     {"PROCCOINSAMT", 1, 1, "30"},
         {"PROCCOPAYAMT", 1, 1, "20"},  // the third triple
-        {"PROCCOINSAMT", 1, 2, "40"},
-        {"PROCDEDUCTAMT", 1, 2, ""},
-        {"PROCCOPAYAMT", 3, 1, "250"},
-        {"PROCPROTHERAMT", 1, 2, "10"},
-        {"PROCADJGRPCODE", 1, 1, "PR"},
-        {"PROCADJGRPCODE1.2", 1, 0, "CO"},
-        {"PROCADJCODE", 1, 1, "1"},
-        {"PROCADJCODE1.1.3", 1, 0, "3"},
-        {"PROCADJAMT1.1.2", 1, 0, "30"},
-        {"PROCADJAMT2.1.2", 1, 0, "40"},
+        {"PROCCOINSAMT", 1, 2, "40"},      {"PROCDEDUCTAMT", 1, 2, ""},
+        {"PROCCOPAYAMT", 3, 1, "250"},     {"PROCPROTHERAMT", 1, 2, "10"},
+        {"PROCADJGRPCODE", 1, 1, "PR"},    {"PROCADJGRPCODE1.2", 1, 0, "CO"},
+        {"PROCADJCODE", 1, 1, "1"},        {"PROCADJCODE1.1.3", 1, 0, "3"},
+        {"PROCADJAMT1.1.2", 1, 0, "30"},   {"PROCADJAMT2.1.2", 1, 0, "40"},
         {"PROCADJCODE1.2", 1, 0, "45"},  // k.c reads triple 1 of CAS c
-        {"PROCADJAMT1.3", 1, 0, ""},
-        {"XPROCADJAMT1.1", 1, 0, "100"},
+        {"PROCADJAMT1.3", 1, 0, ""},       {"XPROCADJAMT1.1", 1, 0, "100"},
         {"XPROCADJAMT2.2", 1, 0, ""},  // adds up to zero
-        {"XPROCADJAMT", 1, 2, "50"},
-        {"PROCCODELISTQUALIFIER1", 1, 0, "HE"},
-        {"PROCREMARKCODE1", 1, 0, "N130"},
-        {"PROCREMARKCODE", 1, 1, ""},  // needs its number
-        {"PROCEDURE", 2, 1, "99214"},
-        {"PROCEDURE", 4, 1, "99215"},
+        {"XPROCADJAMT", 1, 2, "50"},       {"PROCCODELISTQUALIFIER1", 1, 0, "HE"},
+        {"PROCREMARKCODE1", 1, 0, "N130"}, {"PROCREMARKCODE", 1, 1, ""},  // needs its number
+        {"PROCEDURE", 2, 1, "99214"},      {"PROCEDURE", 4, 1, "99215"},
         {"PROCEDURE", 5, 1, ""},
     };
     for (const Case& c : cases) {
@@ -227,8 +209,8 @@ TEST(RemitFields, CountsModifiersAndMatches) {
     EXPECT_EQ(d.lineMatch(1, "PROCEDUREMODB", "59", kFileItem), "59");
     EXPECT_EQ(d.lineMatch(1, "CLMADJCODE", "1", kFileItem), "1");
     EXPECT_EQ(d.lineMatch(1, "CLMADJCODE", "45", kFileItem), "45");  // line 2's first CAS
-    EXPECT_EQ(d.lineMatch(1, "CLMADJCODE", "253", kFileItem), "");    // a claim-level reason only
-    EXPECT_EQ(d.lineMatch(1, "PROCPAYAMT", "800", kFileItem), "");  // not a name lines are matched on
+    EXPECT_EQ(d.lineMatch(1, "CLMADJCODE", "253", kFileItem), "");   // a claim-level reason only
+    EXPECT_EQ(d.lineMatch(1, "PROCPAYAMT", "800", kFileItem), "");   // not a name lines are matched on
     EXPECT_EQ(d.lineMatch(2, "PROCEDURE", "99213", kFileItem), "");
 }
 
