@@ -5,6 +5,7 @@
 
 #include "base/fileio.h"
 #include "base/pdf_page.h"
+#include "base/sink.h"
 #include "cli/commands.h"
 #include "remit/listing.h"
 #include "remit/remit_fields.h"
@@ -98,18 +99,22 @@ bool parseArgs(const char* command, const std::vector<std::string>& args, std::i
     return true;
 }
 
-// Writes `text` to --out (complete or not at all) or to the output stream.
-int emit(const std::string& text, const std::string& out, std::FILE* stream, const char* command) {
-    if (out.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stream);
-        return std::ferror(stream) ? kUnreadable : kOk;
-    }
-    int error = 0;
-    if (!writeFileAtomic(out, text, &error)) {
-        std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, out.c_str(), std::strerror(error));
+// Writes a report through a sink into --out (complete or not at all) or onto the output stream; the exit status
+// of edi-tool, with the message of a failed write.
+template <typename Write>
+int emit(const std::string& out, std::FILE* stream, const char* command, Write&& write) {
+    auto failed = [&](const std::string& where, int error) {
+        std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, where.c_str(), std::strerror(error));
         return kUnreadable;
+    };
+    if (out.empty()) {
+        StreamSink sink(stream);
+        write(static_cast<Sink&>(sink));
+        return sink.commit() ? kOk : failed("standard output", sink.error());
     }
-    return kOk;
+    AtomicFileSink sink(out);
+    if (!sink.failed()) write(static_cast<Sink&>(sink));
+    return sink.commit() ? kOk : failed(out, sink.error());
 }
 
 int savePdf(pdf::PdfDocument& doc, const std::string& out, const char* command) {
@@ -154,15 +159,15 @@ int runField835(Platform& port, const std::vector<std::string>& args, std::FILE*
             std::fprintf(stderr, "edi-tool field835: --list takes no FILE, NAME or --claim\n");
             return kBadArguments;
         }
-        std::string text;
-        const fields::FieldRow* previous = nullptr;
-        for (const fields::FieldRow& row : remit::remitFields().rows()) {
-            // A family read in two forms (plain and numbered) is one pattern to the user.
-            if (!previous || previous->pattern != row.pattern || previous->group != row.group)
-                text += row.pattern + "\t" + levelName(row.group) + "\n";
-            previous = &row;
-        }
-        return emit(text, {}, out, "field835");
+        return emit({}, out, "field835", [](Sink& sink) {
+            const fields::FieldRow* previous = nullptr;
+            for (const fields::FieldRow& row : remit::remitFields().rows()) {
+                // A family read in two forms (plain and numbered) is one pattern to the user.
+                if (!previous || previous->pattern != row.pattern || previous->group != row.group)
+                    sink.write(row.pattern + "\t" + levelName(row.group) + "\n");
+                previous = &row;
+            }
+        });
     }
     if (r.positional.size() < 2) {
         std::fprintf(stderr, "edi-tool field835: FILE and at least one NAME are needed\n");
@@ -176,19 +181,15 @@ int runField835(Platform& port, const std::vector<std::string>& args, std::FILE*
     const auto l = loadAsTab(port, file);
     remit::RemitData data(l->store, l->index, l->store.size(), l->delims);
     const auto claims = static_cast<long>(l->index.size());
-    std::string text;
-    for (long n = r.claim ? r.claim : 1; n <= (r.claim ? r.claim : claims); ++n) {
-        for (std::size_t i = 1; i < r.positional.size(); ++i) {
-            const std::string& name = r.positional[i];
-            text += std::to_string(n) + '\t' + std::to_string(r.line) + '\t' + escapeField(name) + '\t' +
-                    escapeField(data.field(n, name, r.line, remit::kFileItem)) + '\n';
+    return emit({}, out, "field835", [&](Sink& sink) {
+        for (long n = r.claim ? r.claim : 1; n <= (r.claim ? r.claim : claims) && !sink.failed(); ++n) {
+            for (std::size_t i = 1; i < r.positional.size(); ++i) {
+                const std::string& name = r.positional[i];
+                sink.write(std::to_string(n) + '\t' + std::to_string(r.line) + '\t' + escapeField(name) + '\t' +
+                           escapeField(data.field(n, name, r.line, remit::kFileItem)) + '\n');
+            }
         }
-        if (text.size() > (1 << 20)) {
-            std::fwrite(text.data(), 1, text.size(), out);
-            text.clear();
-        }
-    }
-    return emit(text, {}, out, "field835");
+    });
 }
 
 const char* kRemitHelp =
@@ -215,20 +216,19 @@ int runRemit(Platform& port, const std::vector<std::string>& args, std::FILE* ou
     const auto l = loadAsTab(port, file);
     remit::RemitData data(l->store, l->index, l->store.size(), l->delims);
     if (r.summary) {
-        std::string text;
-        for (const std::string& s : remit::summaryLines(remit::buildRemitListing(data))) text += s + "\n";
-        return emit(text, r.out, out, "remit");
+        return emit(r.out, out, "remit", [&](Sink& sink) {
+            for (const std::string& s : remit::summaryLines(remit::buildRemitListing(data))) sink.write(s + "\n");
+        });
     }
     const remit::RemitContext context{"835", versionOf(l->store), file, false};
     if (r.mode == 103) {
         auto doc = pdf::PDFOPEN();
-        remit::CTLD39407(
-            port, data, 103, context, [](std::string_view) {}, doc.get());
+        StringSink none;
+        remit::CTLD39407(port, data, 103, context, none, doc.get());
         return savePdf(*doc, r.out, "remit");
     }
-    std::string text;
-    remit::CTLD39407(port, data, static_cast<int>(r.mode), context, [&](std::string_view s) { text.append(s); });
-    return emit(text, r.out, out, "remit");
+    return emit(r.out, out, "remit",
+                [&](Sink& sink) { remit::CTLD39407(port, data, static_cast<int>(r.mode), context, sink); });
 }
 
 const char* kPaymentHelp =
@@ -266,8 +266,9 @@ int runPayment(Platform& port, const std::vector<std::string>& args, std::FILE* 
         return savePdf(*doc, r.out, "payment");
     }
     // Mode 100 prints one line per entry; the others as the reports write them.
-    std::string text = remit::CTLD39413(port, data, n, r.mode == 100 ? 104 : static_cast<int>(r.mode), nullptr, view);
-    return emit(text, r.out, out, "payment");
+    const std::string text =
+        remit::CTLD39413(port, data, n, r.mode == 100 ? 104 : static_cast<int>(r.mode), nullptr, view);
+    return emit(r.out, out, "payment", [&](Sink& sink) { sink.write(text); });
 }
 
 const CommandRegistrar kRegistrar{

@@ -228,19 +228,18 @@ std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode,
     }
 }
 
-void CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& context, const TextOut& out,
-               pdf::PdfDocument* pdf) {
+bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& context, Sink& out, pdf::PdfDocument* pdf) {
     if (mode == 200) {
-        const RemitListing l = buildRemitListing(d);
-        std::string text;
-        for (const std::string& row : l.rows) text += row + "\n";
-        out(text);
-        return;
+        for (const std::string& row : buildRemitListing(d).rows) {
+            out.write(row);
+            out.write("\n");
+        }
+        return !out.failed();
     }
     if (mode < 100 || mode > 103) {
         RemitListingScreen screen(d, context);
         port.runScreen(screen);
-        return;
+        return true;
     }
     const auto n = static_cast<std::int64_t>(d.segmentCount("CLP"));
     static constexpr const char* kMeters[] = {"Creating Text file ", "Creating HTML file ", "Creating RTF file ",
@@ -254,20 +253,20 @@ void CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
     std::string chunk;
     if (mode == 100) {
         const RemitListing l = buildRemitListing(d);
-        for (std::int64_t i = 1; i <= n; ++i) {
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
             chunk = "\r\n\r\n";
             if (static_cast<std::size_t>(i) <= l.rows.size()) chunk += l.rows[static_cast<std::size_t>(i - 1)];
             chunk += "\r\n";
             chunk += CTLD39413(port, d, i, 100);
-            out(chunk);
+            out.write(chunk);
             advance(i);
         }
     } else if (mode == 102) {
-        for (std::int64_t i = 1; i <= n; ++i) {
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
             chunk = "Remit # :" + std::to_string(i) + "\\par\r\n";
             chunk += CTLD39413(port, d, i, 102);
             chunk += "\\par \\par\r\n";
-            out(chunk);
+            out.write(chunk);
             advance(i);
         }
     } else if (mode == 103) {
@@ -288,8 +287,8 @@ void CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
         chunk += "Total charges in file=" + numericWidth(charges.text()) + "<BR>";
         chunk += "Total paid in file=" + numericWidth(payments.text()) + "<BR>";
         chunk += "<A HREF=" + q + "#9999" + q + "> [Segment Data]</A><HR>";
-        out(chunk);
-        for (std::int64_t i = 1; i <= n; ++i) {
+        out.write(chunk);
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
             const std::string k = std::to_string(i), mi = d.claimField(i, "PATMI", kSetItem);
             chunk = "<A HREF=" + q + "#" + k + q + "><I>Remittance " + k + " -  </I>";
             appendHtmlEscaped(chunk, d.claimField(i, "PATFNAME", kSetItem) + " " + (mi.empty() ? "" : mi + ". ") +
@@ -301,29 +300,31 @@ void CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
             chunk += "<BR>- Paid - $";
             appendHtmlEscaped(chunk, d.claimField(i, "CLAIMTOTALPAID", kSetItem));
             chunk += "</A><BR><BR>";
-            out(chunk);
+            out.write(chunk);
         }
-        out("<HR>");
-        for (std::int64_t i = 1; i <= n; ++i) {
+        out.write("<HR>");
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
             const std::string k = std::to_string(i);
             chunk = "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k + "</B><BR>";
             chunk += CTLD39413(port, d, i, 101);
             chunk += "<BR><BR>";
-            out(chunk);
+            out.write(chunk);
             advance(i);
         }
         chunk = "<A name=9999><A HREF=" + q + "#0000" + q + "> [TOP]</A><H3>Segment Data</H3>File=";
         appendHtmlEscaped(chunk, context.file);
         chunk += "<BR><BR>";
-        out(chunk);
+        out.write(chunk);
     }
     port.meterClose();
+    return !out.failed();
 }
 
 void openRemitListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                       x12::Delims delims, const RemitContext& context) {
     RemitData data(store, index, store.size(), delims);
-    CTLD39407(port, data, 1, context, [](std::string_view) {});
+    StringSink none;
+    CTLD39407(port, data, 1, context, none);
 }
 
 }  // namespace edi::remit

@@ -4,13 +4,13 @@
 // rows for the X12 File Utility tab (mode 200) or written as a text, HTML, RTF or PDF report; and one claim's detail
 // view, loop summary view and explanation of benefits in the same forms.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/platform.h"
 #include "base/screen_model.h"
+#include "base/sink.h"
 #include "remit/remit_fields.h"
 
 namespace edi::pdf {
@@ -18,9 +18,6 @@ class PdfDocument;
 }
 
 namespace edi::remit {
-
-// Where a report writes its text, piece by piece.
-using TextOut = std::function<void(std::string_view)>;
 
 // The listing rows and totals of a loaded 835.
 struct RemitListing {
@@ -114,9 +111,10 @@ std::vector<std::string> shownLines(std::vector<std::string> lines);
 std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf = nullptr,
                       int view = 1);
 
-// CTLD39407: the remittance listing in `mode`: 100 text, 101 HTML body, 102 RTF body written to `out`; 103 writes
-// every claim into `pdf`; 200 writes the rows, each followed by LF; any other mode runs the listing dialog.
-void CTLD39407(Platform& port, RemitData& data, int mode, const RemitContext& context, const TextOut& out,
+// CTLD39407: the remittance listing in `mode`: 100 text, 101 HTML body, 102 RTF body written into `out` claim by
+// claim; 103 writes every claim into `pdf`; 200 writes the rows, each followed by LF; any other mode runs the listing
+// dialog. False when the sink failed (the output stops at the claim where it failed).
+bool CTLD39407(Platform& port, RemitData& data, int mode, const RemitContext& context, Sink& out,
                pdf::PdfDocument* pdf = nullptr);
 
 // The viewer's entry for an 835 set: runs the listing dialog over `store` (item index `index`).

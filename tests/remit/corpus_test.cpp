@@ -112,9 +112,9 @@ TEST(Corpus835, EveryClaimThroughTheViewsTheEobAndTheListing) {
             }
         }
         claims += t.claimCount();
-        std::string text;
-        CTLD39407(port, t, 101, {}, [&](std::string_view s) { text.append(s); });
-        EXPECT_NE(text.find("</H3>File="), std::string::npos);
+        StringSink sink;
+        EXPECT_TRUE(CTLD39407(port, t, 101, {}, sink));
+        EXPECT_NE(sink.text().find("</H3>File="), std::string::npos);
     }
     EXPECT_GT(claims, 0u);
 }
@@ -152,8 +152,7 @@ TEST(Corpus835, EveryClaimBalancesWhereTheFileDoes) {
             const auto lines = static_cast<std::int64_t>(d.lineCount(n, kFileItem));
             for (std::int64_t k = 1; k <= lines; ++k) {
                 const std::string line = std::to_string(k) + ".";
-                for (int c = 1; !d.lineField(n, "PROCADJGRPCODE" + line + std::to_string(c), k, kFileItem).empty();
-                     ++c)
+                for (int c = 1; !d.lineField(n, "PROCADJGRPCODE" + line + std::to_string(c), k, kFileItem).empty(); ++c)
                     adjustments.push_back(d.lineField(n, "XPROCADJAMT" + line + std::to_string(c), k, kFileItem));
             }
             long long modelCharge = 0, modelPaid = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "base/pdf_page.h"
 #include "remit/listing.h"
 #include "remit/remit_fixtures.h"
@@ -127,7 +129,8 @@ TEST(RemitViews, EobLinesPutEachShareInItsColumn) {
         "",
         "Serv. Date  Proc  Mods          Billed   Allowed Deductable CoInsurance   CoPay   Adjusted     Paid     Other",
         "01/01/2026  99213 25 59        1000.00    900.00    50.00         30.00    20.00    100.00   800.00",
-        "            85025               250.00    240.00                  40.00               0.00   200.00     10.00  Patient Responsibility Code : 45",
+        "            85025               250.00    240.00                  40.00               0.00   200.00     10.00 "
+        " Patient Responsibility Code : 45",
         "",
         "",
         "Payer  : ACME PAYER",
@@ -179,11 +182,22 @@ TEST(RemitViews, ProviderAdjustmentsAreThePlbRowsTheClaimCarries) {
 
 TEST(RemitViews, ServiceLinesShowOnlyTheirOwnPatientResponsibilityCodes) {
     // Line 1 has PR reasons 1, 2 and 45; line 2 only a contractual adjustment.
-    const std::vector<std::string> segments = {
-        test::isaSegment(), "GS*HP*S*R*20260115*1200*1*X*005010X221A1", "ST*835*0001", "BPR*I*70*C*ACH",
-        "CLP*P1*1*200*70*60*12*C1", "NM1*QC*1*DOE*JANE", "SVC*HC:99213*100*30**1", "CAS*PR*1*20**2*10**45*10",
-        "CAS*CO*45*30", "SVC*HC:99214*100*40**1", "CAS*CO*45*40", "SVC*HC:99215*0*0**1", "CAS*PR*45*20",
-        "SE*12*0001", "GE*1*1", "IEA*1*000000001"};
+    const std::vector<std::string> segments = {test::isaSegment(),
+                                               "GS*HP*S*R*20260115*1200*1*X*005010X221A1",
+                                               "ST*835*0001",
+                                               "BPR*I*70*C*ACH",
+                                               "CLP*P1*1*200*70*60*12*C1",
+                                               "NM1*QC*1*DOE*JANE",
+                                               "SVC*HC:99213*100*30**1",
+                                               "CAS*PR*1*20**2*10**45*10",
+                                               "CAS*CO*45*30",
+                                               "SVC*HC:99214*100*40**1",
+                                               "CAS*CO*45*40",
+                                               "SVC*HC:99215*0*0**1",
+                                               "CAS*PR*45*20",
+                                               "SE*12*0001",
+                                               "GE*1*1",
+                                               "IEA*1*000000001"};
     const auto file = test::loadRemit(test::x12File(segments, '*', ':', '~', "\n"));
     RemitData d(file->store, file->index, file->store.size(), file->delims);
     std::vector<std::string> codes;
@@ -191,8 +205,7 @@ TEST(RemitViews, ServiceLinesShowOnlyTheirOwnPatientResponsibilityCodes) {
         if (l.find("Patient Responsibility Code") != std::string::npos || l.find("Deductable") != std::string::npos)
             codes.push_back(l);
     const std::vector<std::string> expected = {
-        "      Deductable = 20.00      Coinsurance = 10.00",
-        "  Patient Responsibility Code : 45 = 10.00",
+        "      Deductable = 20.00      Coinsurance = 10.00", "  Patient Responsibility Code : 45 = 10.00",
         "  Patient Responsibility Code : 45 = 20.00",  // line 3's own; line 2 shows none
     };
     EXPECT_EQ(codes, expected);
@@ -221,23 +234,24 @@ TEST(RemitListing, RowsAndTotals) {
     EXPECT_EQ(summaryLines(l), summary);
     // An 835 without claims: one empty row, the count 0 and zero totals.
     const std::vector<std::string> segments = {test::isaSegment(), "GS*HP*S*R*20260115*1200*1*X*005010X221A1",
-                                               "ST*835*0001", "BPR*I*0*C*NON", "SE*3*0001", "GE*1*1",
+                                               "ST*835*0001",      "BPR*I*0*C*NON",
+                                               "SE*3*0001",        "GE*1*1",
                                                "IEA*1*000000001"};
     const auto empty = test::loadRemit(test::x12File(segments, '*', ':', '~', "\r\n"));
     RemitData e(empty->store, empty->index, empty->store.size(), empty->delims);
     const RemitListing none = buildRemitListing(e);
     EXPECT_EQ(none.rows, std::vector<std::string>{""});
-    EXPECT_EQ(summaryLines(none), (std::vector<std::string>{"0 claims  Billed = $0   Paid = $0",
-                                                            "Patient Responsibility = $0"}));
+    EXPECT_EQ(summaryLines(none),
+              (std::vector<std::string>{"0 claims  Billed = $0   Paid = $0", "Patient Responsibility = $0"}));
 }
 
 TEST(RemitListing, ReportModes) {
     Fixture f;
     test::ScriptPlatform port;
     auto report = [&](int mode) {
-        std::string text;
-        CTLD39407(port, f.data, mode, {"835", "5010", "remit.835", false}, [&](std::string_view s) { text.append(s); });
-        return text;
+        StringSink sink;
+        EXPECT_TRUE(CTLD39407(port, f.data, mode, {"835", "5010", "remit.835", false}, sink));
+        return sink.take();
     };
     const std::string text = report(100);
     for (const char* row : {"\r\n\r\nJANE  Q. DOE ", "\r\n\r\n                                100.00",
@@ -248,8 +262,9 @@ TEST(RemitListing, ReportModes) {
     EXPECT_EQ(port.meterEvents.back(), "close");
 
     const std::string html = report(101);
-    EXPECT_TRUE(html.starts_with("<A name=0000><H2>835 Remittance Data.</H2><HR>Remittances in file=         4<BR>"
-                                 "Total charges in file=      2610.00<BR>Total paid in file=      1960.50<BR>"));
+    EXPECT_TRUE(
+        html.starts_with("<A name=0000><H2>835 Remittance Data.</H2><HR>Remittances in file=         4<BR>"
+                         "Total charges in file=      2610.00<BR>Total paid in file=      1960.50<BR>"));
     EXPECT_NE(html.find("<A HREF=\"#3\"><I>Remittance 3 -  </I>ANN POE<BR>- Control Number PAT3<BR>"),
               std::string::npos);
     EXPECT_NE(html.find("<A name=4><A HREF=\"#0000\"> [TOP] - </A><B>Remittance # :4</B><BR>Patient:     JIM ROE"),
@@ -260,14 +275,22 @@ TEST(RemitListing, ReportModes) {
     EXPECT_TRUE(rtf.starts_with("Remit # :1\\par\r\nSubscriber:     JOHN DOE"));
     EXPECT_NE(rtf.find("\\par \\par\r\nRemit # :2\\par\r\n"), std::string::npos);
 
-    EXPECT_EQ(report(200), "JANE  Q. DOE                    1250.00    950.00     150.00\n"
-                           "                                100.00     0.00       0.00\n"
-                           "ANN POE                         1 250.00   1 000.00   250.00\n"
-                           "JIM ROE                         10.00      10.50      0.00\n");
+    EXPECT_EQ(report(200),
+              "JANE  Q. DOE                    1250.00    950.00     150.00\n"
+              "                                100.00     0.00       0.00\n"
+              "ANN POE                         1 250.00   1 000.00   250.00\n"
+              "JIM ROE                         10.00      10.50      0.00\n");
 
     pdf::PdfDocument doc;
-    CTLD39407(port, f.data, 103, {}, [](std::string_view) {}, &doc);
+    StringSink unused;
+    CTLD39407(port, f.data, 103, {}, unused, &doc);
     EXPECT_EQ(doc.pageCount(), 5);  // one page per claim, claim 1 needs two
+
+    // A failed write stops the report at the claim where it failed and is reported.
+    FailingSink full(300, ENOSPC);
+    EXPECT_FALSE(CTLD39407(port, f.data, 100, {}, full));
+    EXPECT_EQ(full.error(), ENOSPC);
+    EXPECT_EQ(full.text().size(), 300u);
 }
 
 TEST(RemitScreens, ListingDialog) {
@@ -305,8 +328,7 @@ TEST(RemitScreens, ClaimDialogSwitchesViews) {
     test::ScriptPlatform port;
     RemitClaimScreen screen(f.data, 1);
     EXPECT_EQ(screen.heading(), "Remittance Data Detail");
-    EXPECT_EQ(test::captions(screen),
-              (std::vector<std::string>{"Change View", "Create 835", "EOB", "Print", "Exit"}));
+    EXPECT_EQ(test::captions(screen), (std::vector<std::string>{"Change View", "Create 835", "EOB", "Print", "Exit"}));
     EXPECT_EQ(screen.line(1), "Subscriber:     JOHN DOE     Subscriber Member Identification Number :  SUB1");
     EXPECT_EQ(screen.lineCount(), shown(CTL39407E(f.data, 1, kFileItem, 1)).size());
     port.press(screen, "Change View");
