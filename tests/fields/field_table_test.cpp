@@ -212,7 +212,7 @@ TEST(FieldTableChecks, FindTheFaultsOfATable) {
          "A: the range form goes with a range suffix"},
         {"a numbered anchor without its number", "A\t-\t1\tfile_nth\t-\tPLB:01\t-\t-\n",
          "A: a numbered anchor goes with a number suffix"},
-        {"a caller's line read by number", "A\t-\t1\tline\tnumber\tLX>SV1:01\t-\tline=caller\n",
+        {"a caller's line without a dotted suffix", "A\t-\t1\tline\t-\tLX>SV1:01\t-\tline=caller\n",
          "A: a caller's line goes with a dotted suffix, and only it"},
         {"a dotted suffix outside a caller's line", "A\t-\t1\titem\tdotted\tCLM:01\t-\t-\n",
          "A: a caller's line goes with a dotted suffix, and only it"},

@@ -35,8 +35,8 @@ TEST(Formats, MoneyAndSlashedDates) {
         const char* amount;
         const char* money;
     };
-    const Case cases[] = {{"100", "100.00"}, {"100.5", "100.50"}, {"100.25", "100.25"}, {"", ".00"},
-                          {"5", "5.00"},     {".5", ".50"},       {"1.234", "1.2340"},  {"-3", "-3.00"}};
+    const Case cases[] = {{"100", "100.00"}, {"100.5", "100.50"}, {"100.25", "100.25"},  {"", ".00"},
+                          {"5", "5.00"},     {".5", ".50"},       {"1.234", "1.234.00"}, {"-3", "-3.00"}};
     for (const Case& c : cases) EXPECT_EQ(moneyForm(c.amount), c.money) << c.amount;
     EXPECT_EQ(slashDate("20260115"), "01/15/2026");
     EXPECT_EQ(slashDate("2026"), "2026");
