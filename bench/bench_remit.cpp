@@ -104,9 +104,13 @@ void BM_RemitVsLoad(benchmark::State& state) {
         {
             edi::remit::RemitData data(store, index, store.size(), store.delims());
             claims = data.claimCount();
+            // Names are resolved once, as a caller of many claims does.
+            std::vector<edi::fields::ResolvedField> resolved;
+            for (const std::string& name : names) resolved.push_back(edi::remit::remitFields().resolve(name));
             std::size_t filled = 0;
             for (std::int64_t n = 1; n <= static_cast<std::int64_t>(claims); ++n)
-                for (const std::string& name : names) filled += !data.field(n, name, 1, edi::remit::kFileItem).empty();
+                for (const edi::fields::ResolvedField& f : resolved)
+                    filled += !data.field(n, f, 1, edi::remit::kFileItem).empty();
             values = filled;
         }
         fields = std::min(fields, seconds(t));

@@ -62,10 +62,35 @@ fields::FieldReader& RemitData::reader(int selector) {
     return *r;
 }
 
+RemitData::NameSlot& RemitData::slot(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    for (;;) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+            NameSlot& s = slots_[i];
+            if (!s.field) {
+                if ((used_ + 1) * 2 > slots_.size()) break;  // keep the table at most half full
+                s.hash = h;
+                s.field = std::make_unique<fields::ResolvedField>(remitFields().resolve(name));
+                ++used_;
+                return s;
+            }
+            if (s.hash == h && s.field->name == name) return s;
+        }
+        std::vector<NameSlot> old = std::move(slots_);
+        slots_ = std::vector<NameSlot>(old.size() * 2);
+        for (NameSlot& s : old) {
+            if (!s.field) continue;
+            std::size_t i = static_cast<std::size_t>(s.hash) & (slots_.size() - 1);
+            while (slots_[i].field) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = std::move(s);
+        }
+    }
+}
+
 const fields::ResolvedField& RemitData::resolve(std::string_view name) {
-    auto found = names_.find(name);
-    if (found != names_.end()) return found->second;
-    return names_.emplace(std::string(name), remitFields().resolve(name)).first->second;
+    return *slot(name).field;
 }
 
 std::string_view RemitData::elementOf(std::size_t r, std::size_t e, std::size_t c) const {
@@ -75,40 +100,59 @@ std::string_view RemitData::elementOf(std::size_t r, std::size_t e, std::size_t 
 }
 
 std::string RemitData::transField(std::string_view name) {
-    const fields::ResolvedField& f = resolve(name);
-    if (!f.row || f.group != static_cast<int>(FieldLevel::Transaction)) return {};
     // Transaction fields come from the start of the data whatever the claim: each is read once per run.
-    auto found = transValues_.find(name);
-    if (found != transValues_.end()) return found->second;
-    std::string v = transReader_.value(f, 1, 1);
-    transValues_.emplace(std::string(name), v);
-    return v;
+    NameSlot& s = slot(name);
+    if (!s.read) {
+        s.value = transValue(*s.field);
+        s.read = true;
+    }
+    return s.value;
+}
+
+std::string RemitData::transValue(const fields::ResolvedField& f) {
+    if (!f.row || f.group != static_cast<int>(FieldLevel::Transaction)) return {};
+    return transReader_.value(f, 1, 1);
 }
 
 std::string RemitData::claimField(std::int64_t n, std::string_view name, int selector) {
-    const fields::ResolvedField& f = resolve(name);
+    return claimValue(n, resolve(name), selector);
+}
+
+std::string RemitData::claimValue(std::int64_t n, const fields::ResolvedField& f, int selector) {
     if (!f.row || f.group != static_cast<int>(FieldLevel::Claim)) return {};
     if (n < 1 || static_cast<std::size_t>(n) > index_.size()) return {};
     return reader(selector).value(f, n, 1);
 }
 
 std::string RemitData::lineField(std::int64_t n, std::string_view name, std::int64_t k, int selector) {
-    const fields::ResolvedField& f = resolve(name);
+    return lineValue(n, resolve(name), k, selector);
+}
+
+std::string RemitData::lineValue(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector) {
     if (!f.row || f.group != static_cast<int>(FieldLevel::Line)) return {};
+    if (n < 1 || static_cast<std::size_t>(n) > index_.size()) return {};
     // A line scan reads nothing when the index row does not carry the claim's number.
-    if (claimRun(n, selector, true).first == 0) return {};
+    const std::size_t first = index_[static_cast<std::size_t>(n - 1)];
+    if (first == 0 || first >= rowCount_ || store_.value(first, counterOf(normalSelector(selector))) != n) return {};
     return reader(selector).value(f, n, 1, k);
 }
 
 std::string RemitData::field(std::int64_t n, std::string_view name, std::int64_t k, int selector) {
     const fields::ResolvedField& f = resolve(name);
+    return f.group == static_cast<int>(FieldLevel::Transaction) ? transField(name) : field(n, f, k, selector);
+}
+
+std::string RemitData::field(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector) {
     switch (f.group) {
         case static_cast<int>(FieldLevel::Transaction):
-            return transField(name);
+            // Through the name's slot, so the value is read once per run: a transaction field such as the first
+            // PLB's lies near the end of the data, and reading it again for every claim would scan the whole file
+            // once per claim.
+            return transField(f.name);
         case static_cast<int>(FieldLevel::Claim):
-            return claimField(n, name, selector);
+            return claimValue(n, f, selector);
         case static_cast<int>(FieldLevel::Line):
-            return lineField(n, name, k, selector);
+            return lineValue(n, f, k, selector);
         default:
             return {};
     }
@@ -265,11 +309,13 @@ std::size_t CTL39407O(const x12::SegmentStore& store, std::size_t rowCount, cons
 // ---- code texts
 
 std::string CTL00015(std::string_view code) {
-    return fields::CodeTexts::resource("remit/codes/carc.tsv").text(code);
+    static const fields::CodeTexts& carc = fields::CodeTexts::resource("remit/codes/carc.tsv");
+    return carc.text(code);
 }
 
 std::string CTL00016(std::string_view code) {
-    return fields::CodeTexts::resource("remit/codes/rarc.tsv").text(code);
+    static const fields::CodeTexts& rarc = fields::CodeTexts::resource("remit/codes/rarc.tsv");
+    return rarc.text(code);
 }
 
 namespace {

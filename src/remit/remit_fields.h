@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "fields/field_reader.h"
@@ -53,6 +52,8 @@ class RemitData {
     std::string lineField(std::int64_t n, std::string_view name, std::int64_t k, int selector);
     // Any field by its level: transaction fields, claim fields of claim n, line fields of line k of claim n.
     std::string field(std::int64_t n, std::string_view name, std::int64_t k, int selector);
+    // The same for a name resolved once against the table (remitFields().resolve), for callers of many claims.
+    std::string field(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
 
     // CTL39407AA: number of rows with identifier `id`.
     std::size_t segmentCount(std::string_view id) const;
@@ -90,6 +91,9 @@ class RemitData {
     std::pair<std::size_t, std::size_t> lineRows(std::int64_t n, std::int64_t k, int selector) const;
     const fields::ResolvedField& resolve(std::string_view name);
     fields::FieldReader& reader(int selector);
+    std::string transValue(const fields::ResolvedField& f);
+    std::string claimValue(std::int64_t n, const fields::ResolvedField& f, int selector);
+    std::string lineValue(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
 
     const x12::SegmentStore& store_;
     const std::vector<std::size_t>& index_;
@@ -98,12 +102,17 @@ class RemitData {
     std::vector<std::size_t> firstRow_{1};  // the transaction reader's index: no item is needed
     fields::FieldReader transReader_;
     std::array<std::unique_ptr<fields::FieldReader>, 3> readers_;
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Names resolved on first use. The views look names up several hundred times per claim: an open-addressed
+    // table of FNV hashes, so a lookup is one short hash, one probe and one comparison.
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::unique_ptr<fields::ResolvedField> field;  // null: an empty slot
+        std::string value;                             // a transaction field's value, once read
+        bool read = false;
     };
-    std::unordered_map<std::string, fields::ResolvedField, NameHash, std::equal_to<>> names_;
-    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> transValues_;
+    NameSlot& slot(std::string_view name);
+    std::vector<NameSlot> slots_ = std::vector<NameSlot>(512);
+    std::size_t used_ = 0;
 };
 
 // CTL39407AC: transaction-level field `name` of the loaded data.

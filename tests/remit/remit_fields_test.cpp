@@ -241,6 +241,26 @@ TEST(RemitFields, CounterSelectorsAgreeOnATabLoadAndFollowTheirNumberingOtherwis
     EXPECT_EQ(s.transField("PAYERNAME"), "SECOND PAYER");
 }
 
+TEST(RemitFields, NamesResolvedOnceReadWhatTheNamesRead) {
+    // A caller of many claims resolves its names once; every level, and a transaction name asked for before and
+    // after its name was read, gives what the name itself gives, on a fresh reader and on a used one.
+    const auto f = test::loadRemit(test::remitFile(), false);
+    RemitData byName(f->store, f->index, f->store.size(), f->delims);
+    RemitData resolved(f->store, f->index, f->store.size(), f->delims);
+    const char* names[] = {"PROVADJAMT1",   "PAYERNAME",  "CLAIMPATCTL",     "XCLMADJAMT1",
+                           "CLMADJCODE",    "PROCEDURE",  "PROCCOPAYAMT",    "PROCADJAMT1.1.2",
+                           "PROVADJREFID2", "NOSUCHNAME", "PROCREMARKCODE1", "PRIMARYCLAIMTOTALPAID"};
+    for (int selector : {kFileItem, kSetItem, kIchgItem})
+        for (std::int64_t n = 0; n <= 5; ++n)
+            for (std::int64_t k = 1; k <= 2; ++k)
+                for (const char* name : names) {
+                    SCOPED_TRACE(std::string(name) + " claim " + std::to_string(n) + " line " + std::to_string(k) +
+                                 " selector " + std::to_string(selector));
+                    const fields::ResolvedField r = remitFields().resolve(name);
+                    EXPECT_EQ(resolved.field(n, r, k, selector), byName.field(n, name, k, selector));
+                }
+}
+
 TEST(RemitCodeTexts, LookupIsByTheWholeCode) {
     EXPECT_EQ(CTL00015("1"), "Deductible Amount");
     EXPECT_NE(CTL00015("10"), CTL00015("1"));
