@@ -2,10 +2,11 @@
 // views of an 835 file, as the screens compute them.
 #include <cstring>
 
-#include "base/fileio.h"
 #include "base/pdf_page.h"
 #include "base/sink.h"
 #include "cli/commands.h"
+#include "cli/load.h"
+#include "cli/x12_input.h"
 #include "remit/listing.h"
 #include "remit/remit_fields.h"
 #include "remit/views.h"
@@ -50,28 +51,25 @@ std::string versionOf(const x12::SegmentStore& store) {
     return {};
 }
 
-// An 835 loaded as the X12 File Utility tab loads it (every counter numbers the claims over the whole file), with
-// its item index over file_item. The interchange is read where its ISA begins, after a byte-order mark or blanks.
+// An 835 loaded as the X12 File Utility tab loads it (every counter numbers the claims over the whole file), read
+// from its first interchange header, with its item index over file_item.
 struct Loaded {
     x12::LoadResult load;
     std::vector<std::size_t> index;
 };
 
-std::unique_ptr<Loaded> loadAsTab(Platform& port, const std::string& file) {
-    auto l = std::make_unique<Loaded>();
-    x12::LoadOptions options;
-    options.wholeFileItems = true;
-    options.isaOffset = x12::CTL39400AJ(port, file);
-    l->load = x12::loadFile(port, file, options);
-    l->index = x12::CTL39400C(l->load.store, 1);
-    return l;
+// The file loaded, or the exit status after the message when it is not X12 (and --force was not given) or cannot
+// be read.
+int loadAsTab(Platform& port, const std::string& command, const Args& args, const std::string& file, Loaded& l) {
+    l.load = loadInterchange(port, file, true);
+    if (int status = checkLoad(command, args, file, l.load); status != kGoOn) return status;
+    l.index = x12::CTL39400C(l.load.store, 1);
+    return kGoOn;
 }
 
-// The remittance data of a loaded file, or nullptr (after the message) when the file cannot be read.
-bool readable(const std::string& command, const std::string& file) {
-    if (isRegularFile(file)) return true;
-    std::fprintf(stderr, "edi-tool %s: cannot read %s\n", command.c_str(), file.c_str());
-    return false;
+// The exit status of a command that went on: a failed write, else a file that could not be read (--force).
+int finish(int written, const x12::LoadResult& load) {
+    return written != kOk ? written : loadExit(load);
 }
 
 const char* levelName(int group) {
@@ -103,17 +101,21 @@ int runField835(Platform& port, const Args& args, std::FILE* out) {
         });
     }
     if (file.empty() || names.empty()) return badArguments("field835", "FILE and at least one NAME are needed");
-    if (!readable("field835", file)) return kUnreadable;
-    const auto l = loadAsTab(port, file);
-    remit::RemitData data(l->load.store, l->index, l->load.store.size(), l->load.delims);
-    const auto claims = static_cast<long long>(l->index.size());
-    return emit({}, out, "field835", [&](Sink& sink) {
+    Loaded l;
+    if (int status = loadAsTab(port, "field835", args, file, l); status != kGoOn) return status;
+    remit::RemitData data(l.load.store, l.index, l.load.store.size(), l.load.delims);
+    const auto claims = static_cast<long long>(l.index.size());
+    // Each name is resolved once for all claims.
+    std::vector<fields::ResolvedField> resolved;
+    for (const std::string& name : names) resolved.push_back(remit::remitFields().resolve(name));
+    const int written = emit({}, out, "field835", [&](Sink& sink) {
         for (long long n = claim ? claim : 1; n <= (claim ? claim : claims) && !sink.failed(); ++n) {
-            for (const std::string& name : names)
-                sink.write(std::to_string(n) + '\t' + std::to_string(line) + '\t' + escapeField(name) + '\t' +
-                           escapeField(data.field(n, name, line, remit::kFileItem)) + '\n');
+            for (const fields::ResolvedField& f : resolved)
+                sink.write(std::to_string(n) + '\t' + std::to_string(line) + '\t' + escapeField(f.name) + '\t' +
+                           escapeField(data.field(n, f, line, remit::kFileItem)) + '\n');
         }
     });
+    return finish(written, l.load);
 }
 
 int runRemit(Platform& port, const Args& args, std::FILE* out) {
@@ -121,23 +123,27 @@ int runRemit(Platform& port, const Args& args, std::FILE* out) {
     const std::string& outPath = args.text("--out");
     if (mode == 103 && outPath.empty()) return badArguments("remit", "--mode 103 (PDF) needs --out");
     const std::string& file = args.text("FILE");
-    if (!readable("remit", file)) return kUnreadable;
-    const auto l = loadAsTab(port, file);
-    remit::RemitData data(l->load.store, l->index, l->load.store.size(), l->load.delims);
+    Loaded l;
+    if (int status = loadAsTab(port, "remit", args, file, l); status != kGoOn) return status;
+    remit::RemitData data(l.load.store, l.index, l.load.store.size(), l.load.delims);
     if (args.has("--summary")) {
-        return emit(outPath, out, "remit", [&](Sink& sink) {
-            for (const std::string& s : remit::summaryLines(remit::buildRemitListing(data))) sink.write(s + "\n");
-        });
+        return finish(emit(outPath, out, "remit",
+                           [&](Sink& sink) {
+                               for (const std::string& s : remit::summaryLines(remit::buildRemitListing(data)))
+                                   sink.write(s + "\n");
+                           }),
+                      l.load);
     }
-    const remit::RemitContext context{"835", versionOf(l->load.store), file, false};
+    const remit::RemitContext context{"835", versionOf(l.load.store), file, false};
     if (mode == 103) {
         auto doc = pdf::PDFOPEN();
         StringSink none;
         remit::CTLD39407(port, data, 103, context, none, doc.get());
-        return savePdf(*doc, outPath, "remit");
+        return finish(savePdf(*doc, outPath, "remit"), l.load);
     }
-    return emit(outPath, out, "remit",
-                [&](Sink& sink) { remit::CTLD39407(port, data, static_cast<int>(mode), context, sink); });
+    return finish(emit(outPath, out, "remit",
+                       [&](Sink& sink) { remit::CTLD39407(port, data, static_cast<int>(mode), context, sink); }),
+                  l.load);
 }
 
 int runPayment(Platform& port, const Args& args, std::FILE* out) {
@@ -147,21 +153,21 @@ int runPayment(Platform& port, const Args& args, std::FILE* out) {
     const int view = viewName == "2" ? 2 : viewName == "eob" ? 3 : 1;
     if (mode == 103 && outPath.empty()) return badArguments("payment", "--mode 103 (PDF) needs --out");
     const std::string& file = args.text("FILE");
-    if (!readable("payment", file)) return kUnreadable;
-    const auto l = loadAsTab(port, file);
-    remit::RemitData data(l->load.store, l->index, l->load.store.size(), l->load.delims);
-    if (static_cast<std::size_t>(n) > l->index.size()) {
-        std::fprintf(stderr, "edi-tool payment: N must be 1 to %zu for %s\n", l->index.size(), file.c_str());
+    Loaded l;
+    if (int status = loadAsTab(port, "payment", args, file, l); status != kGoOn) return status;
+    remit::RemitData data(l.load.store, l.index, l.load.store.size(), l.load.delims);
+    if (static_cast<std::size_t>(n) > l.index.size()) {
+        std::fprintf(stderr, "edi-tool payment: N must be 1 to %zu for %s\n", l.index.size(), file.c_str());
         return kBadArguments;
     }
     if (mode == 103) {
         auto doc = pdf::PDFOPEN();
         remit::CTLD39413(port, data, n, 103, doc.get(), view);
-        return savePdf(*doc, outPath, "payment");
+        return finish(savePdf(*doc, outPath, "payment"), l.load);
     }
     // Mode 100 prints one line per entry; the others as the reports write them.
     const std::string text = remit::CTLD39413(port, data, n, mode == 100 ? 104 : static_cast<int>(mode), nullptr, view);
-    return emit(outPath, out, "payment", [&](Sink& sink) { sink.write(text); });
+    return finish(emit(outPath, out, "payment", [&](Sink& sink) { sink.write(text); }), l.load);
 }
 
 const Arg kOut{"--out", "PATH", ArgKind::Text,
@@ -181,7 +187,8 @@ const CommandRegistrar kRegistrar{
       {"--line", "K", ArgKind::Number, "the service line read by service-line names", {}, {}, 1, kMaxNumber, "1"},
       {"--list", "", ArgKind::Flag,
        "print every name pattern of the remittance field table with its level (trans, claim or line), in "
-       "recognition order"}},
+       "recognition order"},
+      forceOption()},
      {},
      runField835,
      {"field835 --list"}},
@@ -201,7 +208,8 @@ const CommandRegistrar kRegistrar{
        kMaxNumber,
        "200"},
       {"--summary", "", ArgKind::Flag, "write the two summary lines"},
-      kOut},
+      kOut,
+      forceOption()},
      {{"--mode", "--summary"}},
      runRemit},
     {"payment",
@@ -212,7 +220,8 @@ const CommandRegistrar kRegistrar{
      {{"FILE", "", ArgKind::Text, "the 835 file"}, {"N", "", ArgKind::Number, "the claim number"}},
      {{"--view", "VIEW", ArgKind::Word, "the view", {}, {"1", "2", "eob"}, 1, kMaxNumber, "1"},
       {"--mode", "MODE", ArgKind::Choice, "the form of the view", {100, 101, 102, 103}, {}, 1, kMaxNumber, "100"},
-      kOut},
+      kOut,
+      forceOption()},
      {},
      runPayment},
 };
