@@ -125,11 +125,7 @@ std::string moneyForm(std::string_view amount) {
 }
 
 std::string slashDate(std::string_view date) {
-    if (date.size() != 8) return std::string(date);
-    std::string out;
-    out.reserve(10);
-    out.append(date.substr(4, 2)).append("/").append(date.substr(6, 2)).append("/").append(date.substr(0, 4));
-    return out;
+    return date.size() == 8 ? slashedDate(date) : std::string(date);
 }
 
 void DecimalSum::add(std::string_view text) {

@@ -21,7 +21,7 @@ std::string spacedDiagnosis(std::string_view code);
 // Money form: unchanged when the third-last character is "."; "0" appended when the second-last is; else ".00"
 // appended (so "" shows as ".00").
 std::string moneyForm(std::string_view amount);
-// Date form: an 8-character CCYYMMDD value as MM/DD/CCYY; any other length unchanged.
+// Date form: an 8-character CCYYMMDD value as MM/DD/CCYY (as slashedDate); any other length unchanged.
 std::string slashDate(std::string_view date);
 
 // The number at the start of a text as the system reads numbers (leading blanks, a sign, digits, a decimal point and
