@@ -113,7 +113,8 @@ TEST(EdiToolRemit, AFileThatIsNotX12IsRefusedUnlessForced) {
                   "edi-tool " + command + ": no ISA segment at the start of " + text + " (--force goes on)\n");
         const ToolRun emptyRun = tool(dir, command + " '" + empty + "'" + tail);
         EXPECT_EQ(emptyRun.status, 1);
-        EXPECT_EQ(emptyRun.err, "edi-tool " + command + ": " + empty + " is empty: not an X12 file (--force goes on)\n");
+        EXPECT_EQ(emptyRun.err,
+                  "edi-tool " + command + ": " + empty + " is empty: not an X12 file (--force goes on)\n");
         const ToolRun missing = tool(dir, command + " --force '" + dir.file("missing.835") + "'" + tail);
         EXPECT_NE(missing.status, 0);
     }
@@ -126,7 +127,8 @@ TEST(EdiToolRemit, AFailedWriteFailsTheRun) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     test::TempDir dir;
     const std::string q = "'" + dir.write("r.835", twoInterchanges()) + "'";
-    for (const std::string& args : {"field835 " + q + " CLAIMPATCTL", "remit " + q + " --mode 100", "payment " + q + " 1"}) {
+    for (const std::string& args :
+         {"field835 " + q + " CLAIMPATCTL", "remit " + q + " --mode 100", "payment " + q + " 1"}) {
         SCOPED_TRACE(args);
         const ToolRun r = tool(dir, args, "/dev/full");
         EXPECT_EQ(r.status, 1);
