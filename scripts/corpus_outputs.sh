@@ -22,6 +22,8 @@ run() {
 
 "$tool" field --list >"$out/field-list.out" 2>&1
 mapfile -t names < <(cut -f1 "$out/field-list.out" | sort -u)
+"$tool" field835 --list >"$out/field835-list.out" 2>&1
+mapfile -t names835 < <(cut -f1 "$out/field835-list.out")
 
 n=0
 while IFS= read -r -d '' f; do
@@ -51,6 +53,19 @@ while IFS= read -r -d '' f; do
         for item in 1 2 3; do
             for view in 0 1 2; do
                 for mode in 100 101 102; do run "$key.claim-$item-$view-$mode" claim "$f" "$item" --view "$view" --mode "$mode"; done
+            done
+        done
+        ;;&
+    835* | mixed/*)
+        run "$key.field835-all" field835 "$f" "${names835[@]}"
+        for mode in 100 101 102 200; do run "$key.remit-$mode" remit "$f" --mode "$mode"; done
+        run "$key.remit-summary" remit "$f" --summary
+        run "$key.remit-103" remit "$f" --mode 103 --out "$tmp/r.pdf"
+        [ -f "$tmp/r.pdf" ] && pdftotext -layout "$tmp/r.pdf" "$out/$key.remit-103.txt" 2>/dev/null
+        rm -f "$tmp/r.pdf"
+        for n in 1 2 3; do
+            for view in 1 2 eob; do
+                for mode in 100 101 102; do run "$key.payment-$n-$view-$mode" payment "$f" "$n" --view "$view" --mode "$mode"; done
             done
         done
         ;;

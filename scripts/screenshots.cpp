@@ -31,6 +31,8 @@
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "gui/utility_tab.h"
+#include "remit/listing.h"
+#include "remit/views.h"
 #include "shell/select_file_screen.h"
 #include "status/claim_status.h"
 #include "tools/csv/csv_viewer.h"
@@ -63,6 +65,58 @@ void shootMessage(QMessageBox::Icon icon, const QString& title, const QString& t
 }
 
 }  // namespace
+
+// The EOB lines of a claim in a browse, as the printout lays them out.
+class LinesScreen : public edi::ScreenModel {
+  public:
+    LinesScreen(std::string title, std::vector<std::string> lines)
+        : title_(std::move(title)), lines_(std::move(lines)) {}
+    std::string title() const override { return title_; }
+    std::size_t lineCount() const override { return lines_.size(); }
+    std::string line(std::size_t i) const override { return lines_[i - 1]; }
+    std::size_t current() const override { return 1; }
+    void setCurrent(std::size_t) override {}
+    std::vector<edi::ScreenButton> buttons() const override { return {{0, "Exit"}}; }
+    edi::ScreenAction press(int, edi::Platform&) override { return edi::ScreenAction::Close; }
+
+  private:
+    std::string title_;
+    std::vector<std::string> lines_;
+};
+
+void shootRemittance(edi::gui::MainWindow& window, edi::gui::QtPlatform& port, const edi::x12::SegmentStore& store,
+                     const std::vector<std::size_t>& index, const std::string& file) {
+    window.utilityTab()->load(file);
+    const QAbstractItemModel* items = window.utilityTab()->itemList()->model();
+    if (items->rowCount() > 2) {
+        window.utilityTab()->itemList()->setCurrentIndex(items->index(2, 0));
+        emit window.utilityTab()->itemList()->clicked(items->index(2, 0));
+    }
+    save(&window, QStringLiteral("main-utility-835"));
+    edi::remit::RemitData data(store, index, store.size(), store.delims());
+    {
+        edi::remit::RemitListingScreen listing(data, {"835", "5010", file, false});
+        listing.setCurrent(3);
+        edi::gui::BrowseDialog dialog(listing, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("remit-listing"));
+    }
+    const std::int64_t claim = std::min<std::int64_t>(3, static_cast<std::int64_t>(index.size()));
+    {
+        edi::remit::RemitClaimScreen view(data, claim);
+        edi::gui::BrowseDialog dialog(view, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("remit-view1"));
+        view.press(edi::remit::RemitClaimScreen::ChangeView, port);
+        dialog.refresh();
+        save(&dialog, QStringLiteral("remit-view2"));
+    }
+    LinesScreen eob("EOB", edi::remit::shownLines(edi::remit::CTL39407Y(data, claim, edi::remit::kSetItem)));
+    edi::gui::BrowseDialog dialog(eob, port, &window);
+    dialog.resize(1000, 560);
+    dialog.show();
+    save(&dialog, QStringLiteral("remit-eob"));
+}
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -136,12 +190,18 @@ int main(int argc, char* argv[]) {
         save(&dialog, QStringLiteral("dataview-mode1"));
     }
 
-    // Further claim files (professional, institutional, dental): the claim listing and the three claim views.
+    // Further claim files (professional, institutional, dental): the claim listing and the three claim views. An
+    // 835 among them: the utility tab with it loaded, the remittance listing, both claim views and the EOB lines of
+    // its third claim.
     for (int a = 3; a < argc; ++a) {
         const std::string file = argv[a];
         const QString kind = QStringLiteral("claims%1").arg(a - 2);
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
         std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        if (edi::x12::CTL39400AB(store, 1, 1, "ST") == "835") {
+            shootRemittance(window, port, store, index, file);
+            continue;
+        }
         edi::claims::ClaimData data(store, index, store.size(), store.delims());
         {
             edi::claims::ListingScreen listing(data, edi::claims::listingColumns(), {"5010", file, false});

@@ -44,7 +44,7 @@ export EDI_SHOTS_CORPUS="$corpus"
 if [ -f "$sample" ]; then
     # Then one professional, one institutional and one dental claim file for the listing and the claim views.
     "$build/edi-desk-shots" "$out" "$sample" "$sample" "$corpus/837I/imsweb__x223-test.txt" \
-        "$corpus/837D/mjkubba__edi837D-demo-005010X224.edi"
+        "$corpus/837D/mjkubba__edi837D-demo-005010X224.edi" "$corpus/835/badx12__X221-multiple-claims-single-check.edi"
 else
     "$build/edi-desk-shots" "$out"
 fi

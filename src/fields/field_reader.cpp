@@ -32,6 +32,8 @@ bool FieldReader::selectItem(std::int64_t item) {
     it = ItemRows{};
     it.number = item;
     it.first = index_[static_cast<std::size_t>(item - 1)];
+    if (layout_.seekItem)
+        while (it.first > 0 && it.first < limit_ && store_.value(it.first, layout_.items) != item) ++it.first;
     it.end = it.first;
     if (it.first == 0) return true;
     while (it.end < limit_ && store_.value(it.end, layout_.items) == item) ++it.end;
@@ -71,6 +73,18 @@ bool FieldReader::qualifies(std::size_t r, std::string_view qual) const {
     if (qual.empty()) return true;
     if (layout_.qualifiers == QualifierMatch::Exact) return elementOf(r, 1) == qual;
     return elementOf(r, 1).starts_with(qual);
+}
+
+bool FieldReader::holds(std::size_t r, const Condition& cond) const {
+    if (!cond.element) return true;
+    const std::string_view v = elementOf(r, cond.element);
+    std::string_view values = cond.values;
+    for (;;) {
+        const std::size_t comma = values.find(',');
+        if (values.substr(0, comma) == v) return true;
+        if (comma == std::string_view::npos) return false;
+        values.remove_prefix(comma + 1);
+    }
 }
 
 std::string_view FieldReader::fieldOf(std::size_t r, std::size_t element, std::size_t sub) const {
@@ -163,16 +177,21 @@ void FieldReader::ensureZone(std::int64_t occurrence) {
 // ---- searches
 
 std::size_t FieldReader::followerAfter(std::size_t anchor, const SegmentId& anchorSeg, bool stopAtAnchor,
-                                       const SegmentId& follower, std::string_view followerQual,
-                                       std::size_t end) const {
+                                       const SegmentId& follower, std::string_view followerQual, std::size_t end,
+                                       const Condition& cond, std::int64_t nth,
+                                       std::span<const SegmentId> stops) const {
+    std::int64_t seen = 0;
     for (std::size_t r = anchor + 1; r < end; ++r) {
         if (stopAtAnchor && is(r, anchorSeg)) return 0;
-        if (is(r, follower) && qualifies(r, followerQual)) return r;
+        for (const SegmentId& stop : stops)
+            if (is(r, stop)) return 0;
+        if (is(r, follower) && qualifies(r, followerQual) && holds(r, cond) && ++seen >= nth) return r;
     }
     return 0;
 }
 
-std::size_t FieldReader::itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence) const {
+std::size_t FieldReader::itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence,
+                                    const Condition& cond) const {
     if (!item_.start) return 0;
     std::int64_t counter = 1;
     for (std::size_t r = item_.start; r < item_.end; ++r) {
@@ -181,7 +200,7 @@ std::size_t FieldReader::itemAnchor(const SegmentId& seg, std::string_view qual,
             ++counter;
             continue;
         }
-        if (counter == occurrence && qualifies(r, qual)) return r;
+        if (counter == occurrence && qualifies(r, qual) && holds(r, cond)) return r;
     }
     return 0;
 }
@@ -197,12 +216,36 @@ std::size_t FieldReader::searchFile(const FieldRow& row, const Source& s, std::s
     std::size_t anchor = 0;
     for (std::size_t r = 1; r < limit_ && !anchor; ++r) {
         if (row.bound && isLevel(r) && ++levels > row.bound) return 0;
-        if (is(r, s.anchor) && qualifies(r, qual)) anchor = r;
+        if (is(r, s.anchor) && qualifies(r, qual) && holds(r, s.anchorCond)) anchor = r;
     }
     if (!anchor || (row.anchorGuard && elementOf(anchor, row.anchorGuard).empty())) return 0;
     if (s.follower.text.empty()) return anchor;
     // The follower walk is not bounded by level rows.
-    return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, limit_);
+    return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, limit_, s.followerCond, 1,
+                         row.stops);
+}
+
+std::size_t FieldReader::searchFileNth(const Source& s, std::string_view qual, std::int64_t n) const {
+    std::int64_t seen = 0;
+    for (std::size_t r = 1; r < limit_; ++r)
+        if (is(r, s.anchor) && qualifies(r, qual) && holds(r, s.anchorCond) && ++seen == n) return r;
+    return 0;
+}
+
+std::size_t FieldReader::searchItemBlock(const Source& s, std::string_view qual, std::int64_t n) const {
+    // The block of anchors that opens the item: counting stops at the first line and, once an anchor was seen, at
+    // the first row of another segment.
+    if (!item_.start || n < 1) return 0;
+    std::int64_t seen = 0;
+    for (std::size_t r = item_.start; r < item_.end; ++r) {
+        if (!layout_.line.text.empty() && is(r, layout_.line)) return 0;
+        if (!is(r, s.anchor)) {
+            if (seen) return 0;
+            continue;
+        }
+        if (++seen == n) return qualifies(r, qual) && holds(r, s.anchorCond) ? r : 0;
+    }
+    return 0;
 }
 
 std::size_t FieldReader::searchFileRepeat(const Source& s, std::string_view qual, std::int64_t n) const {
@@ -218,14 +261,14 @@ std::size_t FieldReader::searchFileRepeat(const Source& s, std::string_view qual
 
 std::size_t FieldReader::searchItem(const Source& s, std::string_view qual, std::int64_t occurrence,
                                     bool stopAtSameAnchor) const {
-    const std::size_t anchor = itemAnchor(s.anchor, qual, occurrence);
+    const std::size_t anchor = itemAnchor(s.anchor, qual, occurrence, s.anchorCond);
     if (!anchor || s.follower.text.empty()) return anchor;
     if (!stopAtSameAnchor || qual.empty())
-        return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, item_.end);
+        return followerAfter(anchor, s.anchor, !qual.empty(), s.follower, s.followerQual, item_.end, s.followerCond);
     // Only the next anchor of the same kind ends the walk: the follower may itself be a row of the anchor's segment.
     for (std::size_t r = anchor + 1; r < item_.end; ++r) {
         if (is(r, s.anchor) && qualifies(r, qual)) return 0;
-        if (is(r, s.follower) && qualifies(r, s.followerQual)) return r;
+        if (is(r, s.follower) && qualifies(r, s.followerQual) && holds(r, s.followerCond)) return r;
     }
     return 0;
 }
@@ -270,8 +313,8 @@ std::size_t FieldReader::searchItemLettered(const Source& s, std::string_view qu
     return 0;
 }
 
-std::size_t FieldReader::searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence,
-                                    std::int64_t number) {
+std::size_t FieldReader::searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence, std::int64_t number,
+                                    std::int64_t nth) {
     ensureZone(occurrence);
     // The first line of the zone serves a row without a line number; later lines then do not end the walk.
     const bool first = row.line == LineChoice::First;
@@ -284,7 +327,7 @@ std::size_t FieldReader::searchLine(const FieldRow& row, const Source& s, std::i
         }
     }
     if (!anchor || s.follower.text.empty()) return anchor;
-    return followerAfter(anchor, s.anchor, !first, s.follower, s.followerQual, item_.end);
+    return followerAfter(anchor, s.anchor, !first, s.follower, s.followerQual, item_.end, s.followerCond, nth);
 }
 
 std::size_t FieldReader::searchRun(const Source& s, std::string_view qual) {
@@ -339,7 +382,8 @@ std::size_t FieldReader::searchUnitRepeat(const Source& s, std::string_view qual
     return 0;
 }
 
-std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence) {
+std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence,
+                                         std::int64_t line) {
     const FieldRow& row = *f.row;
     const std::string_view qual = qualifierOf(s);
     std::size_t r = 0;
@@ -366,7 +410,15 @@ std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s
             r = searchItemLettered(s, qual, occurrence, f.letter);
             break;
         case SearchKind::Line:
-            r = searchLine(row, s, occurrence, f.number);
+            // A caller's-line row reads the line its suffix names, else the caller's.
+            r = searchLine(row, s, occurrence, row.line == LineChoice::Caller && f.number <= 0 ? line : f.number,
+                           f.repeat);
+            break;
+        case SearchKind::FileNth:
+            r = searchFileNth(s, qual, f.number);
+            break;
+        case SearchKind::ItemBlock:
+            r = searchItemBlock(s, qual, f.number);
             break;
         case SearchKind::Run:
             r = searchRun(s, qual);
@@ -386,7 +438,8 @@ std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s
     }
     if (!r || (row.valueGuard && elementOf(r, row.valueGuard).empty())) return {};
     const bool elementFromSuffix = row.suffix == SuffixKind::TwoDigits || row.suffix == SuffixKind::LetterNumber;
-    const std::size_t element = elementFromSuffix ? static_cast<std::size_t>(f.composite) : s.element;
+    std::size_t element = elementFromSuffix ? static_cast<std::size_t>(f.composite) : s.element;
+    if (row.triples && f.triple > 1) element += 3 * static_cast<std::size_t>(std::min<std::int64_t>(f.triple - 1, 99));
     const std::size_t sub = row.suffix == SuffixKind::SubElement ? static_cast<std::size_t>(f.number) : s.sub;
     return fieldOf(r, element, sub);
 }
@@ -435,14 +488,20 @@ std::string FieldReader::transform(const ResolvedField& f, std::string_view raw)
     return std::string(raw);
 }
 
-std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrence) {
+std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrence, std::int64_t line) {
     const FieldRow& row = *f.row;
     if (!f.suffixOk) return {};
     if (row.occurrence) occurrence = row.occurrence;
     if (row.search == SearchKind::OccurrenceSum)
         return row.sources.empty() ? std::string() : occurrenceSum(row.sources[0]);
+    if (row.sum) {
+        // Every source adds its amount; a zero total names nothing.
+        DecimalSum sum;
+        for (const Source& s : row.sources) sum.add(readSource(f, s, occurrence, line));
+        return sum.isZero() ? std::string() : sum.text();
+    }
     for (const Source& s : row.sources) {
-        const std::string_view raw = readSource(f, s, occurrence);
+        const std::string_view raw = readSource(f, s, occurrence, line);
         if (!raw.empty()) return transform(f, raw);
     }
     // Nothing found: a code-text table may still name the absence.
@@ -452,16 +511,17 @@ std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrenc
 
 // ---- entry points
 
-std::string FieldReader::value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence) {
+std::string FieldReader::value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence,
+                               std::int64_t line) {
     if (!field.row || !selectItem(item)) return {};
-    return evaluate(field, occurrence);
+    return evaluate(field, occurrence, line);
 }
 
 std::string FieldReader::fileValue(const ResolvedField& field) {
     if (!field.row) return {};
     const SearchKind k = field.row->search;
     if (k != SearchKind::File && k != SearchKind::FileRepeat) return {};
-    return evaluate(field, 1);
+    return evaluate(field, 1, 0);
 }
 
 std::size_t FieldReader::occurrenceCount(std::int64_t item) {

@@ -27,8 +27,8 @@ class FieldReader {
                 x12::Delims delims, const ItemLayout& layout, Lookup lookup = Lookup::Indexed);
 
     // The value of a resolved field for occurrence `occurrence` of `item` ("" for an item of 0 or less, an unknown
-    // name or a suffix that leaves nothing to read).
-    std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence);
+    // name or a suffix that leaves nothing to read); `line` is the line read by rows that take the caller's line.
+    std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence, std::int64_t line = 0);
 
     // The value of a resolved field whose search reads the whole store (a file search), whatever item is current
     // and whether the store has items at all; "" for any other field.
@@ -45,7 +45,8 @@ class FieldReader {
 
     // The anchor row of the item search in the current item: from its start row the first occurrence - 1 rows of
     // `seg` are passed over, whatever their qualifier; then the first `seg` with `qual`. 0 when none.
-    std::size_t itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence) const;
+    std::size_t itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence,
+                           const Condition& cond = {}) const;
     // The first row of the store that is `seg` with `qual`, or 0.
     std::size_t firstAnchor(const SegmentId& seg, std::string_view qual) const;
     // Element `n` of row `r` (0: the segment identifier).
@@ -69,17 +70,20 @@ class FieldReader {
     bool is(std::size_t r, const SegmentId& s) const;
     bool isLevel(std::size_t r) const;
     bool qualifies(std::size_t r, std::string_view qual) const;
+    bool holds(std::size_t r, const Condition& cond) const;
     std::string_view fieldOf(std::size_t r, std::size_t element, std::size_t sub) const;
     std::string_view qualifierOf(const Source& s);
     std::size_t followerAfter(std::size_t anchor, const SegmentId& anchorSeg, bool stopAtAnchor,
-                              const SegmentId& follower, std::string_view followerQual, std::size_t end) const;
+                              const SegmentId& follower, std::string_view followerQual, std::size_t end,
+                              const Condition& cond = {}, std::int64_t nth = 1,
+                              std::span<const SegmentId> stops = {}) const;
     void ensureZone(std::int64_t occurrence);
     void ensureRun();
     void ensureIndex();
     std::size_t runAnchor(const SegmentId& seg, std::string_view qual);
 
-    std::string evaluate(const ResolvedField& f, std::int64_t occurrence);
-    std::string_view readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence);
+    std::string evaluate(const ResolvedField& f, std::int64_t occurrence, std::int64_t line);
+    std::string_view readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence, std::int64_t line);
     std::size_t searchFile(const FieldRow& row, const Source& s, std::string_view qual) const;
     std::size_t searchFileRepeat(const Source& s, std::string_view qual, std::int64_t n) const;
     std::size_t searchItem(const Source& s, std::string_view qual, std::int64_t occurrence,
@@ -87,7 +91,10 @@ class FieldReader {
     std::size_t searchItemChain(const Source& s, std::string_view qual) const;
     std::size_t searchItemRepeat(const Source& s, std::string_view qual, std::int64_t occurrence, std::int64_t n) const;
     std::size_t searchItemLettered(const Source& s, std::string_view qual, std::int64_t occurrence, int letter) const;
-    std::size_t searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence, std::int64_t number);
+    std::size_t searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence, std::int64_t number,
+                           std::int64_t nth);
+    std::size_t searchFileNth(const Source& s, std::string_view qual, std::int64_t n) const;
+    std::size_t searchItemBlock(const Source& s, std::string_view qual, std::int64_t n) const;
     std::size_t searchRun(const Source& s, std::string_view qual);
     std::size_t searchRunCoded(const FieldRow& row, const Source& s, std::string_view qual, std::int64_t n);
     std::size_t searchRunRepeat(const FieldRow& row, const Source& s, std::string_view qual, std::int64_t n);

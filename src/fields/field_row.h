@@ -30,6 +30,7 @@ enum class SuffixKind : std::uint8_t {
     LetterNumber,  // letter L and number m: the L-th anchor, element m
     Range,         // "_s_l": l characters from character s of the value (absent or not positive: the whole value)
     SubElement,    // n: the sub-element of the element read (nothing there: the name gives "")
+    Dotted,        // "k", "k.c" or "k.c.j": a line k, the c-th follower in it and the triple j (each may be absent)
 };
 
 // How a row finds the segment its value is read from. "Level rows" are HL segments; an item's rows, start row,
@@ -49,6 +50,8 @@ enum class SearchKind : std::uint8_t {
     RunRepeat,      // the n-th follower after the run's anchor, before the next anchor segment or `stopLevel` row
     Unit,           // anchor after the item's first level row, follower inside the item
     UnitRepeat,     // the n-th follower after the unit's anchor, before the next level row
+    FileNth,        // the n-th anchor of the store from its first row
+    ItemBlock,      // the n-th anchor of the first block of consecutive anchors of the item, before its first line
 };
 
 // The translation or form applied to the value read.
@@ -80,6 +83,13 @@ inline SegmentId segmentId(std::string_view id) {
     return SegmentId{id, segmentKey(id)};
 }
 
+// A test on one element of a segment besides its qualifier: the element must be one of the listed values (written
+// [EE=V1,V2] after the segment reference). Element 0: no test.
+struct Condition {
+    std::uint16_t element = 0;
+    std::string_view values;  // comma-separated
+};
+
 // One place a value is read from: the anchor with its qualifier (and the qualifier used instead in a 5010
 // interchange), an optional follower with its qualifier and second follower, the element (0: the segment identifier)
 // and sub-element (0: the whole element). For TwoDigits and LetterNumber rows the element comes from the suffix, for
@@ -88,8 +98,10 @@ struct Source {
     SegmentId anchor;
     std::string_view qual;
     std::string_view qual5010;
+    Condition anchorCond;
     SegmentId follower;
     std::string_view followerQual;
+    Condition followerCond;
     SegmentId second;
     std::uint16_t element = 0;
     std::uint16_t sub = 0;
@@ -100,6 +112,7 @@ enum class LineChoice : std::uint8_t {
     Suffix,  // the line whose number is the name's suffix
     Fixed,   // the line numbered `lineNumber`
     First,   // the first line of the zone; later lines do not end the follower walk
+    Caller,  // the line the name's suffix numbers, else the line the caller asks for
 };
 
 // One row of a field table.
@@ -124,6 +137,9 @@ struct FieldRow {
     std::string_view stopLevel;             // RunRepeat: the level code (HL03) whose level row ends the walk
     bool stopAtSameAnchor = false;          // a qualified anchor's follower walk ends only at an anchor row with the
                                             // same qualifier (default: at any row of the anchor's segment)
+    std::vector<SegmentId> stops;           // File: segments that end a follower walk besides the anchor's
+    bool sum = false;                       // the value is the sum of every source ("" when zero)
+    bool triples = false;                   // Dotted: triple j reads the element 3 * (j - 1) further on
     std::size_t dataLine = 0;               // line of the table's data file, for messages
 };
 

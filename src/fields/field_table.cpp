@@ -71,7 +71,8 @@ constexpr Keyword kSuffixes[] = {{"-", int(SuffixKind::None)},
                                  {"two_digits", int(SuffixKind::TwoDigits)},
                                  {"letter_number", int(SuffixKind::LetterNumber)},
                                  {"range", int(SuffixKind::Range)},
-                                 {"sub_element", int(SuffixKind::SubElement)}};
+                                 {"sub_element", int(SuffixKind::SubElement)},
+                                 {"dotted", int(SuffixKind::Dotted)}};
 constexpr Keyword kSearches[] = {
     {"empty", int(SearchKind::Empty)},
     {"file", int(SearchKind::File)},
@@ -87,6 +88,8 @@ constexpr Keyword kSearches[] = {
     {"run_repeat", int(SearchKind::RunRepeat)},
     {"unit", int(SearchKind::Unit)},
     {"unit_repeat", int(SearchKind::UnitRepeat)},
+    {"file_nth", int(SearchKind::FileNth)},
+    {"item_block", int(SearchKind::ItemBlock)},
 };
 constexpr Keyword kForms[] = {{"-", int(Transform::None)},
                               {"dollars_cents", int(Transform::DollarsCents)},
@@ -101,8 +104,25 @@ constexpr Keyword kNumberings[] = {{"set_item", int(x12::NumField::SetItem)},
                                    {"provider_no", int(x12::NumField::ProviderNo)},
                                    {"level", int(x12::NumField::Level)}};
 
-// A segment reference of a source: ID, ID*QUAL or (anchor only) ID*QUAL/QUAL5010.
-bool segmentRef(std::string_view text, SegmentId& id, std::string_view& qual, std::string_view* qual5010) {
+// A condition [EE=V1,V2] at the end of a segment reference, taken off `text`; false when it cannot be read.
+bool condition(std::string_view& text, Condition* cond) {
+    if (text.empty() || text.back() != ']') return true;
+    const std::size_t open = text.rfind('[');
+    if (!cond || open == std::string_view::npos) return false;
+    const std::string_view inner = text.substr(open + 1, text.size() - open - 2);
+    text = text.substr(0, open);
+    const std::size_t eq = inner.find('=');
+    if (eq != 2 || !isDigit(inner[0]) || !isDigit(inner[1])) return false;
+    cond->element = static_cast<std::uint16_t>((inner[0] - '0') * 10 + (inner[1] - '0'));
+    cond->values = inner.substr(3);
+    return cond->element > 0 && !cond->values.empty();
+}
+
+// A segment reference of a source: ID, ID*QUAL or (anchor only) ID*QUAL/QUAL5010, each optionally followed by a
+// condition [EE=V1,V2] when `cond` is given.
+bool segmentRef(std::string_view text, SegmentId& id, std::string_view& qual, std::string_view* qual5010,
+                Condition* cond = nullptr) {
+    if (!condition(text, cond)) return false;
     const std::size_t star = text.find('*');
     const std::string_view name = text.substr(0, star);
     if (name.empty() || name.find('/') != std::string_view::npos) return false;
@@ -117,14 +137,15 @@ bool segmentRef(std::string_view text, SegmentId& id, std::string_view& qual, st
     return !qual5010->empty();
 }
 
-// One source: SEG[*Q[/Q5010]][>SEG[*Q]][>SEG]:EE[-S], EE two digits or "nn" (from the suffix), S digits or "n".
+// One source: SEG[*Q[/Q5010]][[EE=V]][>SEG[*Q][[EE=V]]][>SEG]:EE[-S], EE two digits or "nn" (from the suffix), S digits
+// or "n".
 bool source(std::string_view text, Source& s, bool& elementFromSuffix, bool& subFromSuffix) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) return false;
     const std::vector<std::string_view> path = split(text.substr(0, colon), '>');
     if (path.size() > 3) return false;
-    if (!segmentRef(path[0], s.anchor, s.qual, &s.qual5010)) return false;
-    if (path.size() > 1 && !segmentRef(path[1], s.follower, s.followerQual, nullptr)) return false;
+    if (!segmentRef(path[0], s.anchor, s.qual, &s.qual5010, &s.anchorCond)) return false;
+    if (path.size() > 1 && !segmentRef(path[1], s.follower, s.followerQual, nullptr, &s.followerCond)) return false;
     std::string_view none;
     if (path.size() > 2 && (!segmentRef(path[2], s.second, none, nullptr) || !none.empty())) return false;
     std::string_view designator = text.substr(colon + 1);
@@ -281,6 +302,19 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
                     ok = ok && number(value, row.occurrence) && row.occurrence > 0;
                 } else if (key == "line" && value == "first") {
                     row.line = LineChoice::First;
+                } else if (key == "line" && value == "caller") {
+                    row.line = LineChoice::Caller;
+                } else if (key == "stop") {
+                    for (std::string_view id : split(value, ',')) {
+                        if (id.empty()) ok = false;
+                        row.stops.push_back(segmentId(id));
+                    }
+                } else if (key == "combine") {
+                    ok = value == "sum";
+                    row.sum = ok;
+                } else if (key == "triples") {
+                    ok = value == "on";
+                    row.triples = ok;
                 } else if (key == "line") {
                     row.line = LineChoice::Fixed;
                     ok = ok && number(value, row.lineNumber) && row.lineNumber > 0;
@@ -373,6 +407,20 @@ void parseSuffix(ResolvedField& f, std::string_view rest) {
             f.composite = static_cast<int>(std::min<std::int64_t>(digitsAt(rest.substr(rest.empty() ? 0 : 1)), 99));
             f.suffixOk = f.letter >= 1 && f.composite >= 1;
             break;
+        case SuffixKind::Dotted: {
+            // "k", "k.c" or "k.c.j"; an absent part keeps its default (the caller's line, the first follower and
+            // triple).
+            const std::size_t dot1 = rest.find('.');
+            f.number = digitsAt(rest.substr(0, dot1));
+            if (dot1 != std::string_view::npos) {
+                const std::string_view more = rest.substr(dot1 + 1);
+                const std::size_t dot2 = more.find('.');
+                f.repeat = std::max<std::int64_t>(1, digitsAt(more.substr(0, dot2)));
+                if (dot2 != std::string_view::npos)
+                    f.triple = std::max<std::int64_t>(1, digitsAt(more.substr(dot2 + 1)));
+            }
+            break;
+        }
         case SuffixKind::Range: {
             // "_s_l" with both numbers positive; anything else reads the whole value.
             if (rest.size() >= 2 && rest[0] == '_') {
@@ -416,7 +464,8 @@ std::string sampleName(const FieldRow& row) {
         name += "B03";
     } else if (row.suffix == SuffixKind::TwoDigits) {
         name += "02";
-    } else if (row.suffix == SuffixKind::Number || row.suffix == SuffixKind::SubElement || row.end == NameEnd::Digit) {
+    } else if (row.suffix == SuffixKind::Number || row.suffix == SuffixKind::SubElement ||
+               row.suffix == SuffixKind::Dotted || row.end == NameEnd::Digit) {
         name += "1";
     }
     return name;
@@ -444,7 +493,9 @@ std::string searchFault(const FieldRow& row, const ItemLayout& layout) {
             return "a 5010 qualifier outside an item";
     }
     const bool numbered = row.suffix == SuffixKind::Number;
-    if (isRepeat(k) != numbered && !(k == SearchKind::Line && row.line == LineChoice::Suffix && numbered))
+    const bool nth = k == SearchKind::FileNth || k == SearchKind::ItemBlock;
+    if (nth && !numbered) return "a numbered anchor goes with a number suffix";
+    if (isRepeat(k) != numbered && !nth && !(k == SearchKind::Line && row.line == LineChoice::Suffix && numbered))
         return "repeats and suffix lines go with a number suffix";
     if (k == SearchKind::Line && row.line == LineChoice::Suffix && !numbered) return "a suffix line without a number";
     if ((k == SearchKind::ItemLettered) != (row.suffix == SuffixKind::LetterNumber))
@@ -455,6 +506,10 @@ std::string searchFault(const FieldRow& row, const ItemLayout& layout) {
     if (row.stopAtSameAnchor && k != SearchKind::Item) return "follow_stop outside an item search";
     if (row.anchorGuard && k != SearchKind::File) return "anchor_guard outside a file search";
     if (row.line != LineChoice::Suffix && k != SearchKind::Line) return "line outside a line search";
+    if ((row.line == LineChoice::Caller) != (row.suffix == SuffixKind::Dotted))
+        return "a caller's line goes with a dotted suffix, and only it";
+    if (row.triples && row.suffix != SuffixKind::Dotted) return "triples without a dotted suffix";
+    if (!row.stops.empty() && k != SearchKind::File) return "stop outside a file search";
     if ((row.transform == Transform::Range) != (row.suffix == SuffixKind::Range))
         return "the range form goes with a range suffix";
     return "";

@@ -43,6 +43,7 @@ struct ItemLayout {
     LineNumbers lineNumbers = LineNumbers::ByValue;
     x12::NumField runs = x12::NumField::ProviderNo;  // a run is a stretch of rows with one value of this numbering
     QualifierMatch qualifiers = QualifierMatch::Prefix;
+    bool seekItem = false;  // an index row that does not carry the item's number: its rows start at the next that does
 };
 
 // A name resolved against a table: the row that serves it and what its suffix says.
@@ -51,7 +52,9 @@ struct ResolvedField {
     int group = 0;
     const FieldRow* row = nullptr;  // nullptr when no row recognises the name
     bool suffixOk = true;           // false when the suffix leaves nothing to read
-    std::int64_t number = 0;        // Number and SubElement suffix
+    std::int64_t number = 0;        // Number and SubElement suffix; Dotted: the line k (0 when absent)
+    std::int64_t repeat = 1;        // Dotted: the follower c (1 when absent)
+    std::int64_t triple = 1;        // Dotted: the triple j (1 when absent)
     int letter = 0;                 // LetterNumber suffix: 1 for "A"
     int composite = 0;              // TwoDigits and LetterNumber suffix: the element m
     std::size_t rangeStart = 0;     // Range suffix; 0 when absent or not positive

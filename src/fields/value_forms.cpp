@@ -116,6 +116,18 @@ long long leadingNumber(std::string_view text) {
     return n.negative ? -v : v;
 }
 
+std::string moneyForm(std::string_view amount) {
+    std::string out(amount);
+    const std::size_t n = amount.size();
+    if (n >= 3 && amount[n - 3] == '.') return out;
+    if (n >= 2 && amount[n - 2] == '.') return out + "0";
+    return out + ".00";
+}
+
+std::string slashDate(std::string_view date) {
+    return date.size() == 8 ? slashedDate(date) : std::string(date);
+}
+
 void DecimalSum::add(std::string_view text) {
     NumberText n = numberAtStart(text);
     std::string digits(n.whole);

@@ -18,6 +18,12 @@ std::string slashedDate(std::string_view date);
 // A diagnosis code with a blank after its third character when it is longer than three characters.
 std::string spacedDiagnosis(std::string_view code);
 
+// Money form: unchanged when the third-last character is "."; "0" appended when the second-last is; else ".00"
+// appended (so "" shows as ".00").
+std::string moneyForm(std::string_view amount);
+// Date form: an 8-character CCYYMMDD value as MM/DD/CCYY (as slashedDate); any other length unchanged.
+std::string slashDate(std::string_view date);
+
 // The number at the start of a text as the system reads numbers (leading blanks, a sign, digits, a decimal point and
 // digits); 0 when there is none.
 long long leadingNumber(std::string_view text);
@@ -29,6 +35,8 @@ class DecimalSum {
     void add(std::string_view text);
     // The sum as plain decimal text without leading blanks.
     std::string text() const;
+    // True while the sum is zero.
+    bool isZero() const { return digits_.find_first_not_of('0') == std::string::npos; }
 
   private:
     // The sum as a sign and the decimal digits of its magnitude in units of 10^-scale_ (most significant first).

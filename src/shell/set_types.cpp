@@ -4,6 +4,7 @@
 #include "ack/set_type.h"
 #include "claims/set_type.h"
 #include "eligibility/set_type.h"
+#include "remit/set_type.h"
 #include "status/set_type.h"
 #include "x12/named_actions.h"
 #include "x12/set_screens.h"
@@ -13,6 +14,7 @@ namespace edi::shell {
 void registerSetTypes() {
     static const bool done = [] {
         x12::registerSetType("837", claims::claimSetScreens());
+        x12::registerSetType("835", remit::remitSetScreens());
         x12::registerSetType("997", ack::acknowledgementSetScreens());
         x12::registerSetType("999", ack::acknowledgementSetScreens());
         x12::registerSetType("864", ack::messageSetScreens());

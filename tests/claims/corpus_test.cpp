@@ -42,6 +42,7 @@ std::vector<std::string> everyName() {
                 break;
             case fields::SuffixKind::Number:
             case fields::SuffixKind::SubElement:
+            case fields::SuffixKind::Dotted:
                 for (const char* n : {"", "1", "2", "3", "7"}) names.push_back(row.pattern + n);
                 break;
             case fields::SuffixKind::TwoDigits:

@@ -32,7 +32,17 @@ constexpr const char* kRemitTable =
     "PROCEDURE\t-\t3\tline\tnumber\tSVC:01-2\t-\t-\n"
     "PROCPAYAMT\t-\t3\tline\tnumber\tSVC:03\t-\t-\n"
     "PROCALLOWEDAMT\t-\t3\tline\tnumber\tSVC>AMT*B6:02\t-\t-\n"
-    "DATEOFSERVICE\t-\t3\tline\tnumber\tSVC>DTM*472:02\t-\t-\n";
+    "DATEOFSERVICE\t-\t3\tline\tnumber\tSVC>DTM*472:02\t-\t-\n"
+    // Numbered anchors of the file, the CAS block after the CLP, conditions, stops, the caller's line, sums.
+    "NTHSVC\tdigit\t1\tfile_nth\tnumber\tSVC:01-2\t-\t-\n"
+    "PAYEEREFANY\texact\t1\tfile\t-\tN1*PE>REF:02\t-\t-\n"
+    "PAYEEREF\texact\t1\tfile\t-\tN1*PE>REF:02\t-\tstop=LX,CLP\n"
+    "BLOCKCAS\tdigit\t2\titem_block\tnumber\tCAS:02\t-\t-\n"
+    "PRIMARYCTL\texact\t2\titem\t-\tCLP[02=1,19]:01\t-\t-\n"
+    "SVCPAY\tnotletter\t3\tline\tdotted\tSVC:03\t-\tline=caller\n"
+    "SVCSUM\tnotletter\t3\tline\tdotted\tSVC:02|SVC:03\t-\tline=caller combine=sum\n"
+    "LINECAS\tnotletter\t3\tline\tdotted\tSVC>CAS:02\t-\tline=caller triples=on\n"
+    "LINEPR\tnotletter\t3\tline\tdotted\tSVC>CAS*PR[05=253]:06|SVC>CAS*CO[05=253]:06\t-\tline=caller\n";
 
 // Two interchanges, a byte-order mark and a line break after each segment, as such files arrive.
 std::string remittances() {
@@ -57,10 +67,12 @@ std::string remittances() {
                                       "AMT*B6*55",
                                       "SVC*HC:85025*40*30**1",
                                       "AMT*B6X*1",
+                                      "CAS*CO*45*5**253*5",
+                                      "CAS*PR*1*0.5",
                                       "CLP*PAT2*2*50*0*0*12*CLAIM2",
                                       "NM1*QC*1*ROE*JIM",
                                       "SVC*HC:99214*50*0**1",
-                                      "SE*22*0001",
+                                      "SE*24*0001",
                                       "GE*1*1",
                                       "IEA*1*000000001",
                                       test::isaSegment('*', ':', "00501", "000000002"),
@@ -153,6 +165,49 @@ TEST(FieldReader, RemittanceShapedItems) {
     const SegmentId svc[] = {segmentId("SVC")};
     EXPECT_EQ(reader.countInItem(1, svc), 2u);
     EXPECT_EQ(reader.countInItem(3, svc), 1u);
+}
+
+TEST(FieldReader, NumberedAnchorsBlocksConditionsAndTheCallersLine) {
+    const FieldTable table = FieldTable::parse(kRemitTable, "fields/codes/");
+    const auto file = load(remittances());
+    FieldReader reader(file->store, file->index, file->store.size(), file->delims, table.layout());
+    struct Case {
+        const char* name;
+        std::int64_t item, line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"NTHSVC3", 1, 0, "99214"},  // the third SVC of the data, whatever the item
+        {"NTHSVC4", 3, 0, "99215"},     {"NTHSVC5", 1, 0, ""},         {"NTHSVC", 1, 0, ""},
+        {"PAYEEREFANY", 1, 0, "WRONG"},                           // the walk runs on into the first claim
+        {"PAYEEREF", 1, 0, ""},                                   // stopped at the LX
+        {"BLOCKCAS1", 1, 0, "45"},      {"BLOCKCAS2", 1, 0, ""},  // the CAS after the second SVC is not in the block
+        {"BLOCKCAS1", 2, 0, ""},        {"PRIMARYCTL", 1, 0, "PAT1"},  {"PRIMARYCTL", 2, 0, ""},  // CLP02 is 2
+        {"SVCPAY", 1, 2, "30"},         {"SVCPAY1", 1, 2, "50"},  // the suffix's line wins over the caller's
+        {"SVCPAY", 1, 0, ""},           {"SVCSUM", 1, 1, "110"},       {"SVCSUM", 2, 1, "50"},
+        {"LINECAS", 1, 2, "45"},        {"LINECAS2.1.2", 1, 0, "253"}, {"LINECAS2.2", 1, 0, "1"},
+        {"LINECAS2.2.2", 1, 0, ""},     {"LINECAS2.3", 1, 0, ""},      {"LINECAS1", 1, 0, ""},
+        {"LINEPR", 1, 2, "5"},  // the condition holds on the CO segment only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " item " + std::to_string(c.item));
+        EXPECT_EQ(reader.value(table.resolve(c.name), c.item, 1, c.line), c.expected);
+    }
+}
+
+TEST(FieldReader, SeekingItemsStartAtTheFirstRowThatCarriesTheirNumber) {
+    const FieldTable table = FieldTable::parse(kRemitTable, "fields/codes/");
+    const auto file = load(remittances());
+    // An index whose entry for item 2 is the first row of item 1.
+    const std::vector<std::size_t> index = {file->index[0], file->index[0], file->index[2]};
+    ItemLayout seeking = table.layout();
+    seeking.seekItem = true;
+    FieldReader plain(file->store, index, file->store.size(), file->delims, table.layout());
+    FieldReader seeker(file->store, index, file->store.size(), file->delims, seeking);
+    const ResolvedField ctl = table.resolve("CLAIMPATCTL");
+    EXPECT_EQ(plain.value(ctl, 2, 1), "");
+    EXPECT_EQ(seeker.value(ctl, 2, 1), "PAT2");
+    EXPECT_EQ(seeker.value(ctl, 3, 1), "PAT3");
 }
 
 TEST(FieldReader, QualifiersCompareAsTheLayoutSays) {

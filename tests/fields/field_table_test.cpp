@@ -210,6 +210,19 @@ TEST(FieldTableChecks, FindTheFaultsOfATable) {
          "A: anchor_guard outside a file search"},
         {"the range form without a range suffix", "A\t-\t1\titem\t-\tK3:01\trange\t-\n",
          "A: the range form goes with a range suffix"},
+        {"a numbered anchor without its number", "A\t-\t1\tfile_nth\t-\tPLB:01\t-\t-\n",
+         "A: a numbered anchor goes with a number suffix"},
+        {"a caller's line without a dotted suffix", "A\t-\t1\tline\t-\tLX>SV1:01\t-\tline=caller\n",
+         "A: a caller's line goes with a dotted suffix, and only it"},
+        {"a dotted suffix outside a caller's line", "A\t-\t1\titem\tdotted\tCLM:01\t-\t-\n",
+         "A: a caller's line goes with a dotted suffix, and only it"},
+        {"triples without a dotted suffix", "A\t-\t1\titem\t-\tCAS:02\t-\ttriples=on\n",
+         "A: triples without a dotted suffix"},
+        {"stops outside a file search", "A\t-\t1\titem\t-\tN1*PE>N3:01\t-\tstop=LX\n", "A: stop outside a file search"},
+        {"a condition on a one-digit element", "A\t-\t1\titem\t-\tCLP[2=1]:01\t-\t-\n", "line 3: source CLP[2=1]:01"},
+        {"a condition without values", "A\t-\t1\titem\t-\tCLP[02=]:01\t-\t-\n", "line 3: source CLP[02=]:01"},
+        {"a combination other than a sum", "A\t-\t1\titem\t-\tCAS:03|CAS:06\t-\tcombine=max\n",
+         "line 3: option combine=max"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

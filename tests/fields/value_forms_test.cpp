@@ -30,6 +30,20 @@ TEST(Formats, DollarsCentsDatesAndDiagnoses) {
     EXPECT_EQ(spacedDiagnosis("J449"), "J44 9");
 }
 
+TEST(Formats, MoneyAndSlashedDates) {
+    struct Case {
+        const char* amount;
+        const char* money;
+    };
+    const Case cases[] = {{"100", "100.00"}, {"100.5", "100.50"}, {"100.25", "100.25"},  {"", ".00"},
+                          {"5", "5.00"},     {".5", ".50"},       {"1.234", "1.234.00"}, {"-3", "-3.00"}};
+    for (const Case& c : cases) EXPECT_EQ(moneyForm(c.amount), c.money) << c.amount;
+    EXPECT_EQ(slashDate("20260115"), "01/15/2026");
+    EXPECT_EQ(slashDate("2026"), "2026");
+    EXPECT_EQ(slashDate("260115"), "260115");
+    EXPECT_EQ(slashDate(""), "");
+}
+
 TEST(Formats, DecimalSumKeepsTheMostDecimals) {
     struct Case {
         std::vector<const char*> amounts;
@@ -45,6 +59,8 @@ TEST(Formats, DecimalSumKeepsTheMostDecimals) {
         DecimalSum sum;
         for (const char* a : c.amounts) sum.add(a);
         EXPECT_EQ(sum.text(), c.sum);
+        // Zero is told apart from every other sum, whatever its decimals and sign.
+        EXPECT_EQ(sum.isZero(), std::string(c.sum).find_first_not_of("0.-") == std::string::npos) << c.sum;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "claims/claim_fixtures.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
+#include "remit/listing.h"
+#include "remit/remit_fixtures.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
@@ -143,6 +145,30 @@ TEST(ClaimListing, UtilityTabListsClaimsAndShowsTheClaimText) {
     });
     tab.select(port);
     EXPECT_EQ(titles, std::vector<std::string>{" Claim Data "});
+}
+
+TEST(RemitListing, UtilityTabListsClaimPaymentsAndShowsTheirDetail) {
+    edi::test::TempDir dir;
+    // The tab reads the delimiters at the file's first byte: this copy has no byte-order mark.
+    const std::string path = dir.write("r.835", edi::test::remitFile().substr(3));
+    ScriptPlatform port;
+    UtilityTab tab;
+    tab.load(port, path);
+    const auto f = edi::test::loadRemit(edi::test::remitFile());
+    remit::RemitData data(f->store, f->index, f->store.size(), f->delims);
+    EXPECT_EQ(tab.listLines(), remit::buildRemitListing(data).rows);
+    ASSERT_EQ(tab.listLines().size(), 4u);
+    tab.chooseItem(port, 3);
+    EXPECT_EQ(tab.paneText(), remit::CTLD39413(port, data, 3, 100));
+    EXPECT_TRUE(tab.paneText().starts_with("Patient:     ANN POE\r\n"));
+
+    std::vector<std::string> titles;
+    port.onNextScreen([&](ScreenModel& s, ScriptPlatform&) {
+        titles.push_back(s.title());
+        EXPECT_EQ(s.line(1), "Patient:     ANN POE");
+    });
+    tab.select(port);
+    EXPECT_EQ(titles, std::vector<std::string>{" Remittance Data "});
 }
 
 }  // namespace

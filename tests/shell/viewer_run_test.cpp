@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "remit/remit_fixtures.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
@@ -52,6 +53,24 @@ TEST(ViewerRun, SetChoiceOfferedAtMostOncePerSet) {
     EXPECT_EQ(port.questions[0].question, "Would you like to see the individual batchs?");
     EXPECT_EQ(port.questions[0].title, " Multiple Set Batch File.");
     EXPECT_EQ(port.screens.size(), 6u);
+}
+
+TEST(ViewerRun, An835OpensTheRemittanceListing) {
+    TempDir dir;
+    // One interchange of two 835 sets: merged, the listing shows the claim payments of both, numbered from 1.
+    std::string bytes = test::remitFile().substr(3);  // without its byte-order mark
+    bytes = bytes.substr(0, bytes.find("ISA", 10));
+    const std::string file = dir.write("two-sets.835", bytes);
+    ScriptPlatform port;
+    port.answerYesNo(false);
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform&) {
+        EXPECT_EQ(s.title(), "View X12 835 Version 5010");
+        ASSERT_EQ(s.lineCount(), 3u);
+        EXPECT_EQ(s.line(3), "3 ANN POE                         1 250.00   1 000.00   250.00");
+        EXPECT_EQ(s.footer(), "3 claims  Billed = $2600.00   Paid = $1950.00\nPatient Responsibility = $400");
+    });
+    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
+    ASSERT_EQ(port.screens.size(), 1u);
 }
 
 TEST(ViewerRun, MergedSetsListEveryClaimAndKeepTheDataViewQuiet) {

@@ -315,8 +315,9 @@ TEST(VXX12, ClaimFilingIndicatorListOfTheRemittance) {
     ASSERT_EQ(list.size(), 17u);
     EXPECT_EQ(list.front().code, "12");
     EXPECT_EQ(list.front().description, "Preferred Provider Organization (PPO)");
-    EXPECT_EQ(list[5].code, "1AM");
-    EXPECT_EQ(list[12].code, "2MC");
+    // Automobile Medical and Medicaid are the claim filing indicators AM and MC, as in every 835.
+    EXPECT_EQ(list[5].code, "AM");
+    EXPECT_EQ(list[12].code, "MC");
     EXPECT_EQ(list.back().code, "WC");
 }
 

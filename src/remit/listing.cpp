@@ -1,0 +1,330 @@
+#include "remit/listing.h"
+
+#include <algorithm>
+
+#include "base/pdf_page.h"
+#include "base/text.h"
+#include "fields/value_forms.h"
+#include "remit/views.h"
+#include "x12/data_view.h"
+
+namespace edi::remit {
+
+namespace {
+
+std::string commasToBlanks(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), ',', ' ');
+    return out;
+}
+
+// The amount as the totals add it: commas are thousands separators (the loader has already made them blanks), so
+// both are dropped before it is read.
+std::string withoutCommas(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ',' && c != ' ') out += c;
+    return out;
+}
+
+void padTo(std::string& s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+}
+
+// A total as the HTML listing writes it: right-aligned in ten characters before the decimal point.
+std::string numericWidth(const std::string& number) {
+    const std::size_t dot = number.find('.');
+    const std::size_t width = dot == std::string::npos ? 10 : 11 + (number.size() - dot - 1);
+    return number.size() >= width ? number : std::string(width - number.size(), ' ') + number;
+}
+
+}  // namespace
+
+RemitListing buildRemitListing(const RemitData& d) {
+    RemitListing l;
+    const x12::SegmentStore& store = d.store();
+    fields::DecimalSum billed, paid, patient;
+    std::string amounts;
+    for (std::size_t r = 1; r < d.rowCount(); ++r) {
+        const x12::SegKind kind = store.kind(r);
+        if (kind == x12::SegKind::CLP) {
+            ++l.claims;
+            const std::string_view charge = d.elementOf(r, 3), payment = d.elementOf(r, 4), share = d.elementOf(r, 5);
+            amounts = fields::moneyForm(commasToBlanks(charge));
+            padTo(amounts, 11);
+            amounts += fields::moneyForm(commasToBlanks(payment));
+            padTo(amounts, 22);
+            amounts += fields::moneyForm(commasToBlanks(share));
+            billed.add(withoutCommas(charge));
+            paid.add(withoutCommas(payment));
+            patient.add(withoutCommas(share));
+            // A claim without a patient name still shows its amounts: its name part is blank.
+            l.rows.push_back(std::string(32, ' ') + amounts);
+        } else if (l.claims && kind == x12::SegKind::NM1 && d.elementOf(r, 1) == "QC") {
+            const std::string_view mi = d.elementOf(r, 5);
+            std::string name = std::string(d.elementOf(r, 4)) + " ";
+            if (!isBlank(mi)) name += " " + std::string(mi) + ". ";
+            name += d.elementOf(r, 3);
+            name = commasToBlanks(name);
+            padTo(name, 32);
+            l.rows.back() = name + amounts;
+        }
+    }
+    if (l.rows.empty()) l.rows.emplace_back();
+    l.billed = billed.text();
+    l.paid = paid.text();
+    l.patient = patient.text();
+    return l;
+}
+
+std::vector<std::string> summaryLines(const RemitListing& l) {
+    return {std::to_string(l.claims) + (l.claims == 1 ? " claim  Billed = $" : " claims  Billed = $") + l.billed +
+                "   Paid = $" + l.paid,
+            "Patient Responsibility = $" + l.patient};
+}
+
+// ---- the listing dialog
+
+RemitListingScreen::RemitListingScreen(RemitData& data, RemitContext context)
+    : data_(data), context_(std::move(context)), listing_(buildRemitListing(data)) {}
+
+std::string RemitListingScreen::footer() const {
+    const std::vector<std::string> s = summaryLines(listing_);
+    return s[0] + "\n" + s[1];
+}
+
+std::string RemitListingScreen::line(std::size_t i) const {
+    if (i < 1 || i > listing_.rows.size()) return {};
+    return std::to_string(i) + " " + listing_.rows[i - 1];
+}
+
+ScreenAction RemitListingScreen::press(int button, Platform& port) {
+    switch (button) {
+        case Exit:
+            return ScreenAction::Close;
+        case Select:
+            if (listing_.claims == 0 || current_ < 1 || current_ > listing_.claims) return ScreenAction::Stay;
+            CTLD39413(port, data_, static_cast<std::int64_t>(current_), 1);
+            return ScreenAction::Refresh;
+        case ViewData:
+            x12::CTLD39420(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
+            return ScreenAction::Refresh;
+        case Search: {
+            const std::string typed = x12::CTL394SEEK(port, lastSearch_);
+            const std::string_view text = trimRight(typed, kBlankTab);
+            if (text.empty()) return ScreenAction::Stay;
+            lastSearch_ = std::string(text);
+            for (std::size_t i = current_ + 1; i <= listing_.rows.size(); ++i) {
+                if (containsNoCase(line(i), text)) {
+                    current_ = i;
+                    return ScreenAction::Refresh;
+                }
+            }
+            port.messageBox(std::string(text) + " Not Found", "Search");
+            return ScreenAction::Stay;
+        }
+        case Format:
+            port.showStatus(laterVersion("Formatting the remittance listing"));
+            return ScreenAction::Stay;
+        case Listing:
+            port.showStatus(laterVersion("The field-selection listing of the 835"));
+            return ScreenAction::Stay;
+        case PrintAll:
+            port.showStatus(laterVersion("Printing every remittance"));
+            return ScreenAction::Stay;
+        case EobAll:
+            port.showStatus(laterVersion("Printing the EOB of every remittance"));
+            return ScreenAction::Stay;
+    }
+    return ScreenAction::Stay;
+}
+
+// ---- the remittance claim dialog
+
+RemitClaimScreen::RemitClaimScreen(RemitData& data, std::int64_t n) : data_(data), n_(n) {
+    rebuild();
+}
+
+void RemitClaimScreen::rebuild() {
+    lines_ = shownLines(CTL39407E(data_, n_, kFileItem, view_));
+    current_ = 1;
+}
+
+ScreenAction RemitClaimScreen::press(int button, Platform& port) {
+    switch (button) {
+        case Exit:
+            return ScreenAction::Close;
+        case ChangeView:
+            view_ = view_ == 1 ? 2 : 1;
+            rebuild();
+            return ScreenAction::Refresh;
+        case Create835:
+            port.showStatus(laterVersion("Creating an 835 file"));
+            return ScreenAction::Stay;
+        case Eob:
+            port.showStatus(laterVersion("Printing the EOB"));
+            return ScreenAction::Stay;
+        case Print:
+            port.showStatus(laterVersion("Printing the remittance"));
+            return ScreenAction::Stay;
+    }
+    return ScreenAction::Stay;
+}
+
+std::vector<std::string> shownLines(std::vector<std::string> lines) {
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view) {
+    if (mode < 100 || mode > 104) {
+        RemitClaimScreen screen(data, n);
+        port.runScreen(screen);
+        return {};
+    }
+    // The views read claims by file_item, the EOB by set_item.
+    const std::vector<std::string> lines =
+        shownLines(view == 3 ? CTL39407Y(data, n, kSetItem) : CTL39407E(data, n, kFileItem, view));
+    std::string out;
+    switch (mode) {
+        case 100:
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (i) out += "\r\n";
+                out += lines[i];
+            }
+            return out;
+        case 101:
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (i) out += "<BR>";
+                appendHtmlEscaped(out, lines[i]);
+            }
+            return out;
+        case 102:
+            for (const std::string& l : lines) {
+                appendRtfEscaped(out, l);
+                out += "\\par\r\n";
+            }
+            return out;
+        case 103: {
+            if (!pdf) return {};
+            const double size = view == 3 ? 6 : 8;
+            pdf::PDFNEWPAGE(*pdf, size);
+            pdf::PDFATSAY(*pdf, "Claim # :" + std::to_string(n), 750, 20, size, true);
+            double row = 730;
+            for (const std::string& l : lines) {
+                if (row < 40) {
+                    pdf::PDFNEWPAGE(*pdf, size);
+                    row = 750;
+                }
+                pdf::PDFATSAY(*pdf, l, row, 20, size, true);
+                row -= 12;
+            }
+            return {};
+        }
+        default:
+            for (const std::string& l : lines) out += l + "\n";
+            return out;
+    }
+}
+
+bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& context, Sink& out, pdf::PdfDocument* pdf) {
+    if (mode == 200) {
+        for (const std::string& row : buildRemitListing(d).rows) {
+            out.write(row);
+            out.write("\n");
+        }
+        return !out.failed();
+    }
+    if (mode < 100 || mode > 103) {
+        RemitListingScreen screen(d, context);
+        port.runScreen(screen);
+        return true;
+    }
+    const auto n = static_cast<std::int64_t>(d.segmentCount("CLP"));
+    static constexpr const char* kMeters[] = {"Creating Text file ", "Creating HTML file ", "Creating RTF file ",
+                                              "Creating PDF file "};
+    port.meterOpen(kMeters[mode - 100], "");
+    int shown = -1;
+    auto advance = [&](std::int64_t i) {
+        const int percent = n ? static_cast<int>(i * 100 / n) : 100;
+        if (percent != shown) port.meterSetPercent(shown = percent);
+    };
+    std::string chunk;
+    if (mode == 100) {
+        const RemitListing l = buildRemitListing(d);
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+            chunk = "\r\n\r\n";
+            if (static_cast<std::size_t>(i) <= l.rows.size()) chunk += l.rows[static_cast<std::size_t>(i - 1)];
+            chunk += "\r\n";
+            chunk += CTLD39413(port, d, i, 100);
+            out.write(chunk);
+            advance(i);
+        }
+    } else if (mode == 102) {
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+            chunk = "Remit # :" + std::to_string(i) + "\\par\r\n";
+            chunk += CTLD39413(port, d, i, 102);
+            chunk += "\\par \\par\r\n";
+            out.write(chunk);
+            advance(i);
+        }
+    } else if (mode == 103) {
+        for (std::int64_t i = 1; i <= n; ++i) {
+            CTLD39413(port, d, i, 103, pdf);
+            advance(i);
+        }
+    } else {
+        // The listing's own lookups read claims by set_item.
+        fields::DecimalSum charges, payments;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            charges.add(withoutCommas(d.claimField(i, "CLAIMTOTALCHARGE", kSetItem)));
+            payments.add(withoutCommas(d.claimField(i, "CLAIMTOTALPAID", kSetItem)));
+        }
+        const std::string q = "\"";
+        chunk = "<A name=0000><H2>835 Remittance Data.</H2><HR>";
+        chunk += "Remittances in file=" + numericWidth(std::to_string(n)) + "<BR>";
+        chunk += "Total charges in file=" + numericWidth(charges.text()) + "<BR>";
+        chunk += "Total paid in file=" + numericWidth(payments.text()) + "<BR>";
+        chunk += "<A HREF=" + q + "#9999" + q + "> [Segment Data]</A><HR>";
+        out.write(chunk);
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+            const std::string k = std::to_string(i), mi = d.claimField(i, "PATMI", kSetItem);
+            chunk = "<A HREF=" + q + "#" + k + q + "><I>Remittance " + k + " -  </I>";
+            appendHtmlEscaped(chunk, d.claimField(i, "PATFNAME", kSetItem) + " " + (mi.empty() ? "" : mi + ". ") +
+                                         d.claimField(i, "PATLNAME", kSetItem));
+            chunk += "<BR>- Control Number ";
+            appendHtmlEscaped(chunk, d.claimField(i, "CLAIMPATCTL", kSetItem));
+            chunk += "<BR>- Charges - $";
+            appendHtmlEscaped(chunk, d.claimField(i, "CLAIMTOTALCHARGE", kSetItem));
+            chunk += "<BR>- Paid - $";
+            appendHtmlEscaped(chunk, d.claimField(i, "CLAIMTOTALPAID", kSetItem));
+            chunk += "</A><BR><BR>";
+            out.write(chunk);
+        }
+        out.write("<HR>");
+        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
+            const std::string k = std::to_string(i);
+            chunk = "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k + "</B><BR>";
+            chunk += CTLD39413(port, d, i, 101);
+            chunk += "<BR><BR>";
+            out.write(chunk);
+            advance(i);
+        }
+        chunk = "<A name=9999><A HREF=" + q + "#0000" + q + "> [TOP]</A><H3>Segment Data</H3>File=";
+        appendHtmlEscaped(chunk, context.file);
+        chunk += "<BR><BR>";
+        out.write(chunk);
+    }
+    port.meterClose();
+    return !out.failed();
+}
+
+void openRemitListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
+                      x12::Delims delims, const RemitContext& context) {
+    RemitData data(store, index, store.size(), delims);
+    StringSink none;
+    CTLD39407(port, data, 1, context, none);
+}
+
+}  // namespace edi::remit

@@ -1,0 +1,145 @@
+#pragma once
+// The remittance field model: the named values of a loaded 835. The field table is data
+// (data/remit/field_table.tsv, read once through the field-table engine of src/fields): transaction-level fields
+// read from the first matching segment of the loaded data, claim-level fields read from one claim payment's rows
+// and service-line fields read from one SVC and the rows after it. A claim payment is the run of rows that carry
+// its number under the chosen counter (1 file_item, 2 set_item, 3 ichg_item); the item index of the loaded data
+// gives the row its search starts at. The CTL39407.. functions are the stateless entry points of the system.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fields/field_reader.h"
+#include "fields/field_table.h"
+#include "x12/segment_store.h"
+
+namespace edi::remit {
+
+// The counter selectors: which row numbering makes a claim payment's rows.
+inline constexpr int kFileItem = 1;
+inline constexpr int kSetItem = 2;
+inline constexpr int kIchgItem = 3;
+
+// The level of a field of the table, by its group.
+enum class FieldLevel { Transaction = 1, Claim = 2, Line = 3 };
+
+// The remittance field table with the layout of 835 items and its code lists.
+const fields::FieldTable& remitFields();
+
+// One CAS triple of a service line or claim: its group code, reason code, amount and quantity.
+struct CasTriple {
+    std::string_view group, code, amount, quantity;
+};
+
+// A loaded 835 as the field lookups, listing and views read it: the store, its item index (built on file_item)
+// and one field reader per counter selector; every name is resolved against the table once per run.
+class RemitData {
+  public:
+    // `rowCount`: rows from this one on are never examined (the listings pass the store's size).
+    RemitData(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
+              x12::Delims delims);
+    RemitData(const RemitData&) = delete;
+    RemitData& operator=(const RemitData&) = delete;
+
+    // CTL39407AC: a transaction-level field ("" for a name of another level).
+    std::string transField(std::string_view name);
+    // CTL39407AB: a claim-level field of claim `n` under counter `selector`.
+    std::string claimField(std::int64_t n, std::string_view name, int selector);
+    // CTL39407AE: a service-line field of line `k` of claim `n` (a number written after the name overrides k).
+    std::string lineField(std::int64_t n, std::string_view name, std::int64_t k, int selector);
+    // Any field by its level: transaction fields, claim fields of claim n, line fields of line k of claim n.
+    std::string field(std::int64_t n, std::string_view name, std::int64_t k, int selector);
+    // The same for a name resolved once against the table (remitFields().resolve), for callers of many claims.
+    std::string field(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
+
+    // CTL39407AA: number of rows with identifier `id`.
+    std::size_t segmentCount(std::string_view id) const;
+    // CTL39407AQ: the row of the n-th row with identifier `id`; 0 when there is none.
+    std::size_t nthRow(std::string_view id, std::int64_t n) const;
+    // CTL39407A: number of SVC rows of claim n.
+    std::size_t lineCount(std::int64_t n, int selector);
+    // CTL39407O: number of PLB rows that carry claim n.
+    std::size_t plbCount(std::int64_t n, int selector);
+    // The PLB rows that carry claim n, in order.
+    std::vector<std::size_t> plbRows(std::int64_t n, int selector);
+    // CTL39407D: m = 0: the number of SVC01 components after the procedure code of line k; m >= 1: the m-th of them.
+    std::string modifiers(std::int64_t n, std::int64_t k, std::int64_t m, int selector);
+    // CTL39407B: component `c` of SVC01 of line k (1 the qualifier, 2 the procedure code ...).
+    std::string svcComponent(std::int64_t n, std::int64_t k, std::int64_t c, int selector);
+    // CTL39407AL: `value` when a service line of claim n has field `name` equal to it (trimmed, case ignored).
+    std::string lineMatch(std::int64_t n, std::string_view name, std::string_view value, int selector);
+    // The CAS triples of line k of claim n, segment by segment, triples 1 to 6 with a reason code.
+    std::vector<CasTriple> lineCas(std::int64_t n, std::int64_t k, int selector);
+
+    // Number of claim payments of the item index.
+    std::size_t claimCount() const { return index_.size(); }
+    // Element `e` of row `r` (0: the identifier); component `c` when c > 0.
+    std::string_view elementOf(std::size_t r, std::size_t e, std::size_t c = 0) const;
+
+    const x12::SegmentStore& store() const { return store_; }
+    const std::vector<std::size_t>& index() const { return index_; }
+    std::size_t rowCount() const { return rowCount_; }
+    x12::Delims delims() const { return delims_; }
+
+  private:
+    // Rows [first, end) of claim n's run; empty when the claim has none. `exact`: the index row must carry n.
+    std::pair<std::size_t, std::size_t> claimRun(std::int64_t n, int selector, bool exact) const;
+    // The SVC row of line k of claim n and the row that ends the line; {0, 0} when there is none.
+    std::pair<std::size_t, std::size_t> lineRows(std::int64_t n, std::int64_t k, int selector) const;
+    const fields::ResolvedField& resolve(std::string_view name);
+    fields::FieldReader& reader(int selector);
+    std::string transValue(const fields::ResolvedField& f);
+    std::string claimValue(std::int64_t n, const fields::ResolvedField& f, int selector);
+    std::string lineValue(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
+
+    const x12::SegmentStore& store_;
+    const std::vector<std::size_t>& index_;
+    std::size_t rowCount_;
+    x12::Delims delims_;
+    std::vector<std::size_t> firstRow_{1};  // the transaction reader's index: no item is needed
+    fields::FieldReader transReader_;
+    std::array<std::unique_ptr<fields::FieldReader>, 3> readers_;
+    // Names resolved on first use. The views look names up several hundred times per claim: an open-addressed
+    // table of FNV hashes, so a lookup is one short hash, one probe and one comparison.
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::unique_ptr<fields::ResolvedField> field;  // null: an empty slot
+        std::string value;                             // a transaction field's value, once read
+        bool read = false;
+    };
+    NameSlot& slot(std::string_view name);
+    std::vector<NameSlot> slots_ = std::vector<NameSlot>(512);
+    std::size_t used_ = 0;
+};
+
+// CTL39407AC: transaction-level field `name` of the loaded data.
+std::string CTL39407AC(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                       x12::Delims delims, std::string_view name);
+// CTL39407AB: claim-level field `name` of claim n under counter `selector`.
+std::string CTL39407AB(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                       x12::Delims delims, std::int64_t n, std::string_view name, int selector);
+// CTL39407AE: service-line field `name` of line k of claim n under counter `selector`.
+std::string CTL39407AE(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                       x12::Delims delims, std::int64_t n, std::string_view name, std::int64_t k, int selector);
+// CTL39407AA: number of rows with identifier `id`.
+std::size_t CTL39407AA(const x12::SegmentStore& store, std::size_t rowCount, std::string_view id);
+// CTL39407A: number of SVC rows of claim n.
+std::size_t CTL39407A(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                      std::int64_t n, int selector);
+// CTL39407O: number of PLB rows that carry claim n.
+std::size_t CTL39407O(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                      std::int64_t n, int selector);
+
+// CTL00015: the text of claim adjustment reason code `code`; the code itself when unknown.
+std::string CTL00015(std::string_view code);
+// CTL00016: the text of remittance advice remark code `code`; the code itself when unknown.
+std::string CTL00016(std::string_view code);
+// CTL39407AG: appends the wrapped "Reason Description = " lines of reason code `code` to `lines`.
+void CTL39407AG(std::string_view code, std::vector<std::string>& lines);
+// CTL39407AH: appends the wrapped "Remark Description = " lines of remark code `code` to `lines`.
+void CTL39407AH(std::string_view code, std::vector<std::string>& lines);
+
+}  // namespace edi::remit
