@@ -72,6 +72,7 @@ class LinesScreen : public edi::ScreenModel {
     LinesScreen(std::string title, std::vector<std::string> lines)
         : title_(std::move(title)), lines_(std::move(lines)) {}
     std::string title() const override { return title_; }
+    std::string heading() const override { return title_; }
     std::size_t lineCount() const override { return lines_.size(); }
     std::string line(std::size_t i) const override { return lines_[i - 1]; }
     std::size_t current() const override { return 1; }
