@@ -63,9 +63,9 @@ while IFS= read -r -d '' f; do
         run "$key.remit-103" remit "$f" --mode 103 --out "$tmp/r.pdf"
         [ -f "$tmp/r.pdf" ] && pdftotext -layout "$tmp/r.pdf" "$out/$key.remit-103.txt" 2>/dev/null
         rm -f "$tmp/r.pdf"
-        for n in 1 2 3; do
+        for claim in 1 2 3; do
             for view in 1 2 eob; do
-                for mode in 100 101 102; do run "$key.payment-$n-$view-$mode" payment "$f" "$n" --view "$view" --mode "$mode"; done
+                for mode in 100 101 102; do run "$key.payment-$claim-$view-$mode" payment "$f" "$claim" --view "$view" --mode "$mode"; done
             done
         done
         ;;
