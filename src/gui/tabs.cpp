@@ -163,7 +163,10 @@ ToolsTab::ToolsTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(par
     auto* left = new QVBoxLayout;
     auto* mapRow = new QHBoxLayout;
     QPushButton* createMap = widgets::button(QStringLiteral("Create Map"), "createMapButton", this);
-    widgets::sayLater(createMap, this, "The field map builder");
+    connect(createMap, &QPushButton::clicked, this, [this] {
+        model_.createMap();
+        refresh();
+    });
     mapRow->addWidget(createMap);
     mapRow->addStretch();
     left->addLayout(mapRow);

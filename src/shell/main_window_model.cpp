@@ -1,5 +1,6 @@
 #include "shell/main_window_model.h"
 
+#include "exports/map_builder.h"
 #include "shell/viewer_run.h"
 #include "tools/csv/csv_viewer.h"
 #include "tools/deidentify/deidentify.h"
@@ -96,6 +97,10 @@ TreeNode MainWindowModel::mapTree() const {
 
 void MainWindowModel::mapChosen(const std::string& file) {
     if (!file.empty()) CTL49700O(port_, file);
+}
+
+void MainWindowModel::createMap() {
+    exports::CTL394MAPA(port_, workFolder_);
 }
 
 void MainWindowModel::deidentify() {

@@ -59,6 +59,8 @@ class MainWindowModel {
     TreeNode mapTree() const;
     // A map of the tree was chosen ("" for the root): offers to open it in the text editor.
     void mapChosen(const std::string& file);
+    // "Create Map": the field map builder in the working folder (the map tree shows the new map when read again).
+    void createMap();
 
     // "X12 File De-Identifier" and the Tools tab's "De-Identify X12 File": the file dialog, then the "DI_" copy.
     void deidentify();

@@ -4,6 +4,7 @@
 #include "ack/set_type.h"
 #include "claims/set_type.h"
 #include "eligibility/set_type.h"
+#include "exports/export_dialog.h"
 #include "remit/set_type.h"
 #include "status/set_type.h"
 #include "x12/named_actions.h"
@@ -22,6 +23,7 @@ void registerSetTypes() {
         x12::registerSetType("270", eligibility::eligibilitySetScreens("270"));
         x12::registerSetType("271", eligibility::eligibilitySetScreens("271"));
         x12::registerStoreAction(x12::kLoadAcknowledgement, ack::loadAcknowledgement);
+        exports::registerExportViews();
         return true;
     }();
     (void)done;

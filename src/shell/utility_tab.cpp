@@ -1,6 +1,7 @@
 #include "shell/utility_tab.h"
 
 #include "base/fileio.h"
+#include "exports/export_dialog.h"
 #include "shell/select_file_screen.h"
 #include "shell/set_types.h"
 #include "x12/data_view.h"
@@ -169,11 +170,12 @@ void UtilityTab::select(Platform& port) {
 
 void UtilityTab::options(Platform& port) {
     if (!enabled_) return;
-    OptionsScreen screen(type_, type_ == "837" ? claimTypeOf(store_) : "");
+    OptionsScreen screen(type_, type_ == "837" ? claimTypeOf(store_) : "", this);
     port.runScreen(screen);
 }
 
-OptionsScreen::OptionsScreen(std::string type, std::string claimType) : type_(std::move(type)) {
+OptionsScreen::OptionsScreen(std::string type, std::string claimType, const UtilityTab* tab)
+    : type_(std::move(type)), tab_(tab) {
     if (type_ == "835") {
         buttons_ = {{Export, "Export"}, {Format, "Format"}, {Eob, "EOB"}};
     } else if (type_ == "837") {
@@ -190,7 +192,13 @@ ScreenAction OptionsScreen::press(int button, Platform& port) {
         case Exit:
             return ScreenAction::Close;
         case Export:
-            port.showStatus(laterVersion("Export to CSV and XML"));
+            if (tab_) {
+                exports::ExportRequest request(tab_->store(), tab_->itemIndex(), type_);
+                request.productCode = tab_->productCode();
+                request.folder = tab_->folder();
+                request.context[0] = tab_->file();
+                exports::CTLD39404(port, request, exports::kExportMode);
+            }
             break;
         case Format:
             port.showStatus(laterVersion("Formatting"));

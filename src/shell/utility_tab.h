@@ -53,6 +53,11 @@ class UtilityTab {
     void options(Platform& port);
 
     const std::string& file() const { return file_; }
+    // The product code named in the logs and the recent-list file.
+    const std::string& productCode() const { return productCode_; }
+    // The working folder: the recent-list file, the field maps, the export settings and logs ("" = the working
+    // directory).
+    const std::string& folder() const { return folder_; }
     const x12::SegmentStore& store() const { return store_; }
     const std::string& type() const { return type_; }
     const std::vector<std::size_t>& itemIndex() const { return itemIndex_; }
@@ -91,7 +96,8 @@ std::string claimTypeOf(const x12::SegmentStore& store);
 // The options dialog (CTL49700R) as a screen.
 class OptionsScreen : public ScreenModel {
   public:
-    OptionsScreen(std::string type, std::string claimType);
+    // The options of the file loaded in `tab` ("Export" exports it); without a tab the buttons only show.
+    OptionsScreen(std::string type, std::string claimType, const UtilityTab* tab = nullptr);
     std::string title() const override { return "Additional " + type_ + " Options"; }
     std::size_t lineCount() const override { return 0; }
     std::string line(std::size_t) const override { return {}; }
@@ -104,6 +110,7 @@ class OptionsScreen : public ScreenModel {
 
   private:
     std::string type_;
+    const UtilityTab* tab_;
     std::vector<ScreenButton> buttons_;
 };
 

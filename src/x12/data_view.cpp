@@ -11,6 +11,7 @@
 #include "x12/element_text.h"
 #include "x12/elements.h"
 #include "x12/envelope.h"
+#include "x12/named_actions.h"
 #include "x12/reader.h"
 
 namespace edi::x12 {
@@ -261,7 +262,12 @@ ScreenAction ChoiceScreen::press(int button, Platform& port) {
             CTLD39420(port, file_, store_, delims_, 2);
             return ScreenAction::Stay;
         case Listing:
-            port.showStatus(laterVersion("The field listing"));
+            // The field-select printouts over the whole store, typed by the first interchange's first set.
+            if (const StoreView* view = storeView(kFieldSelectView)) {
+                (*view)(port, store_, StoreRequest{file_, CTL39400AB(store_, 1, 1, "ISA"), 1});
+            } else {
+                port.showStatus(laterVersion("The field listing"));
+            }
             return ScreenAction::Stay;
     }
     return ScreenAction::Stay;

@@ -25,4 +25,25 @@ void registerStoreAction(std::string_view name, StoreAction action);
 // The action named `name`; nullptr when no feature registered it.
 const StoreAction* storeAction(std::string_view name);
 
+// What a screen hands a feature that reads its loaded store without changing it: the file, the transaction type and
+// the counter selector its items are numbered by (1 file_item, 2 set_item, 3 ichg_item).
+struct StoreRequest {
+    std::string file;
+    std::string type;
+    int selector = 1;
+};
+
+// A feature's screen over a loaded store that it only reads (the export, the field-select printouts).
+using StoreView = std::function<void(Platform&, const SegmentStore&, const StoreRequest&)>;
+
+// The name of the view that exports the loaded 837 or 835 to CSV or XML.
+inline constexpr std::string_view kExportView = "export";
+// The name of the view that prints the fields of the export field list (the "Listing" buttons).
+inline constexpr std::string_view kFieldSelectView = "field-select";
+
+// Registers (or replaces) the view named `name`.
+void registerStoreView(std::string_view name, StoreView view);
+// The view named `name`; nullptr when no feature registered it.
+const StoreView* storeView(std::string_view name);
+
 }  // namespace edi::x12

@@ -1,0 +1,379 @@
+#include "exports/export_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "base/fileio.h"
+#include "base/meter.h"
+#include "base/text.h"
+#include "claims/claim_fields.h"
+#include "claims/field_table.h"
+#include "claims/user_fields.h"
+#include "exports/export_files.h"
+#include "x12/envelope.h"
+
+namespace edi::exports {
+
+std::string CTL39404P(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), ',', ' ');
+    return out;
+}
+
+std::string CTL39404T(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '*') c = ' ';
+    }
+    return out;
+}
+
+std::string CTL39400AV(std::string_view name, const RunContext& context, std::string_view type) {
+    const std::string n = upperAscii(name);
+    if (n == "PARSETYPE") return context[0];
+    if (n == "SOURCEFILE") return context[1];
+    if (n == "DESTINATIONFOLDER") return context[2];
+    if (n == "PARSEOPTIONS") return context[3];
+    if (n == "DESTINATIONFILE") return context[4];
+    if (n == "X12TYPE") return std::string(type);
+    return {};
+}
+
+std::size_t subscriberItems(const x12::SegmentStore& store) {
+    return x12::CTL39400AA(store, "HL");
+}
+
+std::size_t clpCount(const x12::SegmentStore& store) {
+    std::size_t n = 0;
+    for (std::size_t r = 1; r < store.size(); ++r) n += store.kind(r) == x12::SegKind::CLP ? 1 : 0;
+    return n;
+}
+
+std::size_t recordUnits(const x12::SegmentStore& store) {
+    std::size_t items = subscriberItems(store);
+    return items ? items : clpCount(store);
+}
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Bytes that become blanks in a value.
+class BlankSet {
+  public:
+    void add(char c) { on_[static_cast<unsigned char>(c)] = true; }
+    void add(std::string_view bytes) {
+        for (char c : bytes) add(c);
+    }
+    void apply(std::string& v) const {
+        for (char& c : v) {
+            if (on_[static_cast<unsigned char>(c)]) c = ' ';
+        }
+    }
+
+  private:
+    std::array<bool, 256> on_{};
+};
+
+// Blank: nothing but blanks.
+bool blank(std::string_view v) {
+    return trim(v).empty();
+}
+
+// What a CSV value must not hold: the bytes of the separator, CR and LF would shift columns or split the record.
+BlankSet csvGuard(const std::string& separator) {
+    BlankSet guard;
+    guard.add(separator);
+    guard.add('\r');
+    guard.add('\n');
+    // A blank separator is left alone: blanking it would change nothing.
+    return guard;
+}
+
+// Writes the record kept in `record` and tells whether the sink took it.
+bool emit(Sink& out, std::string& record) {
+    out.write(record);
+    record.clear();
+    return !out.failed();
+}
+
+// The XML prolog and the opening of the export data.
+void appendXmlStart(std::string& text, const ExportSettings& settings) {
+    text += "<?xml version=\"1.0\"  encoding=\"";
+    text += settings.xmlEncoding;
+    text += "\"?>\r\n<EXPORTDATA>\r\n";
+}
+
+constexpr std::string_view kXmlEnd = "</EXPORTDATA>";
+
+// The header line: the names (the first `count`), each cleaned as a value would be, joined by the separator; with
+// `trailing` the last one is still followed by it.
+void appendHeader(std::string& text, const std::vector<std::string>& fields, std::size_t count, bool trailing,
+                  const std::string& separator, const BlankSet& guard) {
+    for (std::size_t j = 0; j < count; ++j) {
+        if (j) text += separator;
+        std::string name = fields[j];
+        guard.apply(name);
+        text += name;
+    }
+    if (trailing && count) text += separator;
+    text += kLineEnd;
+}
+
+// One 837 field of the list, resolved once for the whole run.
+struct ClaimColumn {
+    std::string name;
+    claims::ResolvedField field;
+    bool empty = false;
+    bool claimLevel = false;
+    std::string runValue;
+};
+
+std::vector<ClaimColumn> claimColumns(const ExportRequest& request, const std::vector<std::string>& fields) {
+    std::vector<ClaimColumn> columns;
+    columns.reserve(fields.size());
+    std::optional<std::vector<claims::UserField>> userFields;
+    for (const std::string& name : fields) {
+        ClaimColumn c;
+        c.name = name;
+        c.empty = name.empty();
+        if (!c.empty) {
+            // The user-defined fields of the working folder's settings are read once, when a name needs them.
+            if (!claims::findFieldRow(name) && !userFields)
+                userFields = claims::CTL39404V(inFolder(request.folder, "vx.ini"));
+            c.field = claims::resolveField(name, userFields ? *userFields : std::vector<claims::UserField>{});
+            c.claimLevel = c.field.group > 200;
+            c.runValue = CTL39400AV(name, request.context, request.type);
+        }
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+WriteResult write837(const ExportRequest& request, const std::vector<std::string>& fields,
+                     const WriteOptions& options, Sink& out, Platform* meterPort) {
+    WriteResult result;
+    const bool xml = options.kind == kXml;
+    const std::vector<ClaimColumn> columns = claimColumns(request, fields);
+    const BlankSet guard = csvGuard(options.separator);
+    std::string record;
+    if (xml) {
+        appendXmlStart(record, options.settings);
+    } else if (options.header) {
+        appendHeader(record, fields, fields.size(), false, options.separator, guard);
+    }
+    if (!record.empty() && !emit(out, record)) return {0, true};
+
+    const x12::SegmentStore& store = request.store;
+    claims::ClaimFieldReader reader(store, request.index, store.size(), store.delims());
+    const std::size_t items = subscriberItems(store);
+    std::optional<ProgressMeter> meter;
+    if (meterPort) meter.emplace(*meterPort, "Exporting " + request.type, "Please Stand By..", items);
+    std::string value;
+    for (std::size_t i = 1; i <= items; ++i) {
+        if (meter) meter->advanceTo(i);
+        const auto item = static_cast<std::int64_t>(i);
+        const auto claimCount = static_cast<std::int64_t>(reader.claimCount(item));
+        for (std::int64_t c = 1; c <= claimCount; ++c) {
+            if (xml) record += "<CLAIM>\r\n";
+            bool first = true;
+            for (const ClaimColumn& col : columns) {
+                if (col.empty) {
+                    value.clear();
+                } else if (col.claimLevel) {
+                    value = CTL39404P(reader.claimValue(col.field, item, c));
+                } else {
+                    value = CTL39404P(reader.headerValue(col.field, item));
+                    if (blank(value)) value = col.runValue;
+                }
+                if (xml) {
+                    if (col.empty || (options.settings.dropEmptyFields && blank(value))) continue;
+                    record += '<';
+                    record += col.name;
+                    record += '>';
+                    // Values are written as element text: "&" and "<" in a name or address must not end it.
+                    appendXmlEscaped(record, value);
+                    record += "</";
+                    record += col.name;
+                    record += ">\r\n";
+                } else {
+                    if (!first) record += options.separator;
+                    guard.apply(value);
+                    record += value;
+                }
+                first = false;
+            }
+            record += xml ? "</CLAIM>\r\n" : "\r\n";
+            if (!emit(out, record)) {
+                result.failed = true;
+                return result;
+            }
+            ++result.records;
+        }
+    }
+    if (xml) {
+        record = kXmlEnd;
+        if (!emit(out, record)) result.failed = true;
+    }
+    return result;
+}
+
+WriteResult write835(const ExportRequest& request, const std::vector<std::string>& fields,
+                     const WriteOptions& options, Sink& out, Platform* meterPort, DebugLog* debug) {
+    WriteResult result;
+    const bool xml = options.kind == kXml;
+    const BlankSet guard = csvGuard(options.separator);
+    const auto max = static_cast<std::size_t>(std::max<std::int64_t>(0, options.settings.maxFieldCount));
+    const std::size_t limit = xml ? fields.size() : std::min(fields.size(), max);
+    const bool trailing = !xml && fields.size() > max;
+    std::string record;
+    if (xml) {
+        appendXmlStart(record, options.settings);
+    } else if (options.header) {
+        appendHeader(record, fields, limit, trailing, options.separator, guard);
+    }
+    if (!record.empty() && !emit(out, record)) return {0, true};
+
+    std::unique_ptr<RemitValues> values = remitValues(request);
+    const std::size_t claimCount = clpCount(request.store);
+    const bool trace = !xml && debug && debug->tracing();
+    if (trace) debug->add(" 835 Claim Count = " + std::to_string(claimCount) + "\r\n");
+    std::vector<std::string> runValues;
+    runValues.reserve(fields.size());
+    for (const std::string& name : fields) runValues.push_back(CTL39400AV(name, request.context, request.type));
+
+    std::optional<ProgressMeter> meter;
+    if (meterPort) meter.emplace(*meterPort, "Exporting " + request.type, "Please Stand By..", claimCount);
+    std::string value, note;
+    for (std::size_t k = 1; k <= claimCount; ++k) {
+        if (meter) meter->advanceTo(k);
+        const auto claim = static_cast<std::int64_t>(k);
+        if (xml) record += "<CLAIM>\r\n";
+        for (std::size_t j = 0; j < limit; ++j) {
+            const std::string& name = fields[j];
+            if (xml && name.empty()) break;
+            // The first source that gives a value that is not blank, each treated as its kind of output requires.
+            char point = 'D';
+            if (values && !name.empty()) {
+                value = values->claimValue(claim, name);
+                value = xml ? CTL39404T(value) : CTL39404P(value);
+                point = 'A';
+                if (blank(value)) {
+                    value = CTL39404T(values->transValue(name));
+                    point = 'B';
+                }
+                if (blank(value)) {
+                    value = values->lineValue(claim, name, 0);
+                    value = xml ? CTL39404T(value) : CTL39404P(value);
+                    point = 'C';
+                }
+                if (blank(value)) point = 'D';
+            }
+            if (point == 'D') value = runValues[j];
+            if (trace && debug->tracing()) {
+                note = " - " + name + "->" + " Point " + point + " ";
+                if (point == 'A' && name == "CLAIMPATCTL") note += " -> Value=" + value;
+                note += "\r\n";
+                debug->add(note);
+            }
+            if (xml) {
+                record += '<';
+                record += name;
+                record += '>';
+                appendXmlEscaped(record, value);
+                record += "\r\n</";
+                record += name;
+                record += ">\r\n";
+            } else {
+                if (j) record += options.separator;
+                guard.apply(value);
+                record += value;
+            }
+        }
+        if (xml) {
+            record += "</CLAIM>\r\n";
+        } else {
+            if (trailing && limit) record += options.separator;
+            record += kLineEnd;
+        }
+        if (!emit(out, record)) {
+            result.failed = true;
+            return result;
+        }
+        ++result.records;
+    }
+    if (xml) {
+        record = kXmlEnd;
+        if (!emit(out, record)) result.failed = true;
+    }
+    return result;
+}
+
+}  // namespace
+
+WriteResult writeExport(const ExportRequest& request, const std::vector<std::string>& fields,
+                        const WriteOptions& options, Sink& out, Platform* meterPort, DebugLog* debug) {
+    if (request.type == "835") return write835(request, fields, options, out, meterPort, debug);
+    return write837(request, fields, options, out, meterPort);
+}
+
+ExportRun CTL39404G(Platform& port, std::string_view kind, const std::vector<std::string>& fields, bool header,
+                    const ExportRequest& request) {
+    namespace fs = std::filesystem;
+    ExportRun run;
+    const std::string& folder = request.folder;
+    std::string summary = readWhole(inFolder(folder, kTempLog)).value_or("");
+    WriteOptions options;
+    options.kind = std::string(kind);
+    options.header = header;
+    const bool xml = kind == kXml;
+    const std::string extension = xml ? "xml" : "csv";
+    if (!xml) options.separator = readSeparator(folder);
+    options.settings = readExportSettings(folder);
+    DebugLog debug(folder);
+    if (options.settings.debug) debug.start(port.now(), request.function, request.type);
+
+    std::error_code ec;
+    fs::path proposed = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    proposed = (ec ? fs::path(folder) : proposed.lexically_normal()) / ("export." + extension);
+    std::optional<std::string> chosen = port.saveFileDialog("*." + extension, "Export to File", proposed.string());
+    bool go = chosen && !chosen->empty();
+    if (go) {
+        run.destination = *chosen;
+        if (fs::exists(fs::path(*chosen), ec))
+            go = port.askYesNo(*chosen + " already exists. Overwrite it?", "Overwite File?", false);
+    }
+    if (go) {
+        const bool claims837 = request.type == "837";
+        summary += " File Type = " + request.type + " \r\n";
+        summary += " Claim Count = " +
+                   std::to_string(claims837 ? subscriberItems(request.store) : clpCount(request.store)) + "\r\n";
+        int error = 0;
+        // The destination is made empty first; the records are then appended to it as they are built.
+        if (text_file_write("", run.destination, 1, &error)) {
+            AppendFileSink sink(run.destination);
+            WriteResult written = writeExport(request, fields, options, sink, &port, &debug);
+            const bool committed = sink.commit();
+            run.records = written.records;
+            run.written = committed && !written.failed;
+            if (!run.written) error = sink.error() ? sink.error() : EIO;
+        }
+        if (error) {
+            run.error = error;
+            port.messageBox(run.destination + " could not be written (" + std::strerror(error) +
+                                "). The export stopped after " + std::to_string(run.records) +
+                                (run.records == 1 ? " record" : " records") + "; the file is incomplete.",
+                            "Export to File");
+        }
+    }
+    summary += " File Loaded " + request.context[0] + "\r\n";
+    summary += " File Created " + run.destination + "\r\n";
+    writeWhole(inFolder(folder, kTempLog), summary);
+    debug.end(port.now());
+    return run;
+}
+
+}  // namespace edi::exports
