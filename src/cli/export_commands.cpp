@@ -48,8 +48,8 @@ int runExport(Platform& port, const Args& args, std::FILE* out) {
     const x12::SegmentStore& store = load.store;
     const std::string type = x12::CTL39400AB(store, 1, 1, "ST");
     if (type != "837" && type != "835") {
-        std::fprintf(stderr, "edi-tool export: %s holds a %s set; only 837 and 835 files are exported\n",
-                     file.c_str(), type.empty() ? "no transaction" : type.c_str());
+        std::fprintf(stderr, "edi-tool export: %s holds a %s set; only 837 and 835 files are exported\n", file.c_str(),
+                     type.empty() ? "no transaction" : type.c_str());
         return kUnreadable;
     }
     if (exports::recordUnits(store) == 0) {
@@ -179,8 +179,8 @@ int runMap(Platform&, const Args& args, std::FILE* out) {
     if (build && exports::mapHasQuestions(choice)) exports::mapQuestions(trial, choice);
     if (!trial.problem().empty()) return badArguments("map", answersFile + ": " + trial.problem());
     if (trial.unused() > 0)
-        return badArguments("map", answersFile + ": " + std::to_string(trial.unused()) +
-                                       " answers are left after the last question");
+        return badArguments(
+            "map", answersFile + ": " + std::to_string(trial.unused()) + " answers are left after the last question");
 
     AnswerConsole console(type, std::move(answers), out);
     exports::MapBuilt built = exports::CTL394MAPA(console, "");

@@ -117,14 +117,14 @@ void openExportDialog(Platform& port, const x12::SegmentStore& store, const x12:
 }
 
 void registerExportViews() {
-    x12::registerStoreView(x12::kExportView, [](Platform& port, const x12::SegmentStore& store,
-                                                const x12::StoreRequest& request) {
-        openExportDialog(port, store, request, kExportMode);
-    });
-    x12::registerStoreView(x12::kFieldSelectView, [](Platform& port, const x12::SegmentStore& store,
-                                                     const x12::StoreRequest& request) {
-        openExportDialog(port, store, request, kFieldSelectMode);
-    });
+    x12::registerStoreView(x12::kExportView,
+                           [](Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request) {
+                               openExportDialog(port, store, request, kExportMode);
+                           });
+    x12::registerStoreView(x12::kFieldSelectView,
+                           [](Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request) {
+                               openExportDialog(port, store, request, kFieldSelectMode);
+                           });
 }
 
 }  // namespace edi::exports

@@ -153,8 +153,8 @@ std::vector<ClaimColumn> claimColumns(const ExportRequest& request, const std::v
     return columns;
 }
 
-WriteResult write837(const ExportRequest& request, const std::vector<std::string>& fields,
-                     const WriteOptions& options, Sink& out, Platform* meterPort) {
+WriteResult write837(const ExportRequest& request, const std::vector<std::string>& fields, const WriteOptions& options,
+                     Sink& out, Platform* meterPort) {
     WriteResult result;
     const bool xml = options.kind == kXml;
     const std::vector<ClaimColumn> columns = claimColumns(request, fields);
@@ -221,8 +221,8 @@ WriteResult write837(const ExportRequest& request, const std::vector<std::string
     return result;
 }
 
-WriteResult write835(const ExportRequest& request, const std::vector<std::string>& fields,
-                     const WriteOptions& options, Sink& out, Platform* meterPort, DebugLog* debug) {
+WriteResult write835(const ExportRequest& request, const std::vector<std::string>& fields, const WriteOptions& options,
+                     Sink& out, Platform* meterPort, DebugLog* debug) {
     WriteResult result;
     const bool xml = options.kind == kXml;
     const BlankSet guard = csvGuard(options.separator);
@@ -349,8 +349,9 @@ ExportRun CTL39404G(Platform& port, std::string_view kind, const std::vector<std
     if (go) {
         const bool claims837 = request.type == "837";
         summary += " File Type = " + request.type + " \r\n";
-        summary += " Claim Count = " +
-                   std::to_string(claims837 ? subscriberItems(request.store) : clpCount(request.store)) + "\r\n";
+        summary +=
+            " Claim Count = " + std::to_string(claims837 ? subscriberItems(request.store) : clpCount(request.store)) +
+            "\r\n";
         int error = 0;
         // The destination is made empty first; the records are then appended to it as they are built.
         if (text_file_write("", run.destination, 1, &error)) {

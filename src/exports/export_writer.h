@@ -31,12 +31,12 @@ class RemitValues {
     virtual ~RemitValues() = default;
     // Number of claims (CLP segments).
     virtual std::size_t claimCount() = 0;
-    // The claim-level value of `name` for claim k (CTL39407AB).
+    // The claim-level value of `name` for claim k.
     virtual std::string claimValue(std::int64_t k, std::string_view name) = 0;
-    // The transaction-level value of `name` (CTL39407AC).
+    // The transaction-level value of `name`.
     virtual std::string transValue(std::string_view name) = 0;
-    // The service-line value of `name` for claim k, service line `line` (CTL39407AE; 0: the number at the end of the
-    // name chooses the line).
+    // The service-line value of `name` for claim k, service line `line` (0: the number at the end of the name chooses
+    // the line).
     virtual std::string lineValue(std::int64_t k, std::string_view name, std::int64_t line) = 0;
 };
 

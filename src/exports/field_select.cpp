@@ -179,7 +179,7 @@ FieldSelectLines CTL39404H(Platform& port, const ExportRequest& request, const C
                            const std::vector<std::string>& fields, FieldSelectButton button) {
     FieldSelectLines lines = fieldSelectLines(request, catalogue, fields, &port);
     // The text-lines printout (layout 2, with page header) belongs to the printing feature.
-    const char* title = button == FieldSelectButton::Print ? "Listing"
+    const char* title = button == FieldSelectButton::Print    ? "Listing"
                         : button == FieldSelectButton::Fields ? "Fields"
                                                               : "Totals";
     port.showStatus(laterVersion(std::string("Printing the field select ") + title));

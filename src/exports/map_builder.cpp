@@ -141,31 +141,37 @@ class Questions {
     FieldMapNames names_;
 };
 
-const Names kSubmitter = {"SUBMITTERLNAME", "SUBMITTERADDR1", "SUBMITTERADDR2", "SUBMITTERCITY",
-                              "SUBMITTERST",    "SUBMITTERZIP",   "SUBMITTERCONTACT", "SUBMITTERID"};
+const Names kSubmitter = {"SUBMITTERLNAME", "SUBMITTERADDR1", "SUBMITTERADDR2",   "SUBMITTERCITY",
+                          "SUBMITTERST",    "SUBMITTERZIP",   "SUBMITTERCONTACT", "SUBMITTERID"};
 const Names kReceiver = {"RECEIVERNAME",  "RECEIVERADDITIONALNAME", "RECEIVERID", "RECEIVERADDR1",
-                             "RECEIVERADDR2", "RECEIVERCITY",           "RECEIVERST", "RECEIVERZIP"};
-const Names kBilling = {"BILLINGPROVIDERNAME",   "BILLINGPROVIDERADDR1",   "BILLINGPROVIDERADDR2",
-                            "BILLINGPROVIDERCITY",   "BILLINGPROVIDERST",      "BILLINGPROVIDERZIP",
-                            "BILLINGPROVIDERIDTYPE", "BILLINGPROVIDERIDCODE", "BILLINGPROVIDERID"};
-const Names kPayTo = {"PAYTOPROVIDERNAME",   "PAYTOPROVIDERADDR1",   "PAYTOPROVIDERADDR2",
-                          "PAYTOPROVIDERCITY",   "PAYTOPROVIDERST",      "PAYTOPROVIDERZIP",
-                          "PAYTOPROVIDERIDTYPE", "PAYTOPROVIDERIDCODE", "PAYTOPROVIDERID"};
+                         "RECEIVERADDR2", "RECEIVERCITY",           "RECEIVERST", "RECEIVERZIP"};
+const Names kBilling = {"BILLINGPROVIDERNAME",   "BILLINGPROVIDERADDR1",  "BILLINGPROVIDERADDR2",
+                        "BILLINGPROVIDERCITY",   "BILLINGPROVIDERST",     "BILLINGPROVIDERZIP",
+                        "BILLINGPROVIDERIDTYPE", "BILLINGPROVIDERIDCODE", "BILLINGPROVIDERID"};
+const Names kPayTo = {"PAYTOPROVIDERNAME",   "PAYTOPROVIDERADDR1",  "PAYTOPROVIDERADDR2",
+                      "PAYTOPROVIDERCITY",   "PAYTOPROVIDERST",     "PAYTOPROVIDERZIP",
+                      "PAYTOPROVIDERIDTYPE", "PAYTOPROVIDERIDCODE", "PAYTOPROVIDERID"};
 const Names kSubscriber = {"SUBLNAME", "SUBFNAME", "SUBMI",  "SUBIDCODE", "SUBADDR1", "SUBADDR2", "SUBCITY",
-                               "SUBST",    "SUBZIP",   "SUBSEX", "SUBSTATUS", "SUBDOB",   "SUBREL",   "SUBORDER"};
+                           "SUBST",    "SUBZIP",   "SUBSEX", "SUBSTATUS", "SUBDOB",   "SUBREL",   "SUBORDER"};
 const Names kPatient = {"PATLNAME", "PATFNAME", "PATMI",  "PATADDR1", "PATADDR2", "PATCITY",
-                            "PATST",    "PATZIP",   "PATSEX", "PATMSTAT", "PATDOB",   "PATREL"};
+                        "PATST",    "PATZIP",   "PATSEX", "PATMSTAT", "PATDOB",   "PATREL"};
 const Names kPayer = {"PAYERNAME", "PAYERADDR1", "PAYERADDR2", "PAYERCITY", "PAYERST", "PAYERZIP"};
 const Names kClaimIdentification = {"CLAIMID", "CLAIMAMT", "POSCODE", "ICNDCN"};
-const Names kReferring = {"REFLNAME",  "REFFNAME",       "REFID",
-                              "REFIDTYPE", "REFSECONDARYID", "REFSECONDARYIDCODE"};
+const Names kReferring = {"REFLNAME", "REFFNAME", "REFID", "REFIDTYPE", "REFSECONDARYID", "REFSECONDARYIDCODE"};
 const Names kAttending = {"ATTENDLNAME", "ATTENDFNAME", "ATTENDID", "ATTENDSECONDARYID", "ATTENDSECONDARYIDCODE"};
-const Names kOperating = {"OPERATELNAME", "OPERATEFNAME", "OPERATEID", "OPERATESECONDARYID",
-                              "OPERATESECONDARYIDCODE"};
-const Names kFacility = {"FACILITYNAME",           "FACILITYADDR1",           "FACILITYADDR2",
-                             "FACILITYCITY",           "FACILITYST",              "FACILITYZIP",
-                             "FACILITYIDTYPE",         "FACILITYIDCODE",          "FACILITYID",
-                             "FACILITYSECONDARYIDTYPE", "FACILITYSECONDARYIDCODE", "FACILITYSECONDARYID"};
+const Names kOperating = {"OPERATELNAME", "OPERATEFNAME", "OPERATEID", "OPERATESECONDARYID", "OPERATESECONDARYIDCODE"};
+const Names kFacility = {"FACILITYNAME",
+                         "FACILITYADDR1",
+                         "FACILITYADDR2",
+                         "FACILITYCITY",
+                         "FACILITYST",
+                         "FACILITYZIP",
+                         "FACILITYIDTYPE",
+                         "FACILITYIDCODE",
+                         "FACILITYID",
+                         "FACILITYSECONDARYIDTYPE",
+                         "FACILITYSECONDARYIDCODE",
+                         "FACILITYSECONDARYID"};
 
 // The header groups every 837 map asks first: submitter, receiver, billing and pay-to provider, subscriber, patient.
 void headerGroups(Questions& q) {
@@ -202,8 +208,7 @@ void institutional(Questions& q) {
     providerGroups(q);
     q.group("Include Facility Information?", kFacility);
     q.counted("Include Diagnosis Information?", "Other Diagnosis", {"ADMITDX", "PRINCIPALDX"}, "OTHERDX");
-    q.counted("Include Procedure Information?", "Other Procedure", {"PRINCIPLEPROC", "PRINCIPLEPROCDATE"},
-              "OTHERPROC");
+    q.counted("Include Procedure Information?", "Other Procedure", {"PRINCIPLEPROC", "PRINCIPLEPROCDATE"}, "OTHERPROC");
     q.counted("Include Other Procedure Date Information?", "Other Procedure Date", {}, "OTHERPROCDATE");
     q.counted("Include Other Occurence Span Information?", "Other Occurence Span", {}, "OCCURRENCESPAN");
     q.counted("Include Other Occurence Code Information?", "Other Occurence Code", {}, "OCCURRENCECODE");
@@ -242,7 +247,8 @@ void professional(Questions& q) {
              "SERVICELOCATIONST", "SERVICELOCATIONZIP"});
     q.group("Include Independent LAB Information?",
             {"ILABNAME", "ILABADDR1", "ILABADDR2", "ILABCITY", "ILABST", "ILABZIP"});
-    q.group("Include Testing LAB Information?", {"TLABNAME", "TLABADDR1", "TLABADDR2", "TLABCITY", "TLABST", "TLABZIP"});
+    q.group("Include Testing LAB Information?",
+            {"TLABNAME", "TLABADDR1", "TLABADDR2", "TLABCITY", "TLABST", "TLABZIP"});
     if (q.ask("Include Service Line Information?"))
         serviceLines(q, 50,
                      {"PPROC", "MODA", "MODB", "MODC", "DOS", "AMT", "UNITS", "DXLINK", "POSLINECODE", "PRICEAMT",
@@ -259,8 +265,8 @@ void dental(Questions& q) {
     }
     if (q.ask("Include Service Line Information?"))
         serviceLines(q, 50,
-                     {"DPROC", "DMODA", "DMODB", "DMODC", "DDOS", "DAMT", "DUNITS", "DDXLINK", "DPRICEAMT",
-                      "DPRICEREF", "DADJUDID"});
+                     {"DPROC", "DMODA", "DMODB", "DMODC", "DDOS", "DAMT", "DUNITS", "DDXLINK", "DPRICEAMT", "DPRICEREF",
+                      "DADJUDID"});
 }
 
 void remittance(Questions& q) {
@@ -276,12 +282,12 @@ void remittance(Questions& q) {
         for (long long k = 1; k <= more; ++k) {
             for (std::string_view name : {"CLMADJCODE", "CLMADJAMT", "CLMADJQTY"}) q.add(name, k);
         }
-        q.add({"MOAPERCENT",      "MOAMOUNTPAYABLE", "MOAREMARK1",       "MOAREMARK2",        "MOAREMARK3",
-               "MOAREMARK4",      "MOAREMARK5",      "MOAPAYMENT",       "MOANONPAYABLE",     "MIACOVDVC",
-               "MIAOPOUTAMT",     "MIALIFPSYDAYS",   "MIADRGAMT",        "MIAREMARK1",        "MIASHAREAMT",
-               "MIAMSPPASSAMT",   "MIAPPSCAPAMT",    "MIAFSPDRGAMT",     "MIAHSPDRGAMT",      "MIADHSDRGAMT",
-               "MIAOLDCAPAMT",    "MIAIMEAMT",       "MIAOHSDRG",        "MIACOSTRPTDATCNT",  "MIAOFSDRG",
-               "MIAPPSCAPOUTAMT", "MIAINDTEACHAMT",  "MIANONPAYPROAMT",  "MIAREMARK2",        "MIAREMARK3",
+        q.add({"MOAPERCENT",      "MOAMOUNTPAYABLE", "MOAREMARK1",      "MOAREMARK2",       "MOAREMARK3",
+               "MOAREMARK4",      "MOAREMARK5",      "MOAPAYMENT",      "MOANONPAYABLE",    "MIACOVDVC",
+               "MIAOPOUTAMT",     "MIALIFPSYDAYS",   "MIADRGAMT",       "MIAREMARK1",       "MIASHAREAMT",
+               "MIAMSPPASSAMT",   "MIAPPSCAPAMT",    "MIAFSPDRGAMT",    "MIAHSPDRGAMT",     "MIADHSDRGAMT",
+               "MIAOLDCAPAMT",    "MIAIMEAMT",       "MIAOHSDRG",       "MIACOSTRPTDATCNT", "MIAOFSDRG",
+               "MIAPPSCAPOUTAMT", "MIAINDTEACHAMT",  "MIANONPAYPROAMT", "MIAREMARK2",       "MIAREMARK3",
                "MIAREMARK4",      "MIACAPEXCPAMT"});
     }
     if (q.ask("Include Service Line Information?", "Loop 2110 Data")) {
@@ -291,14 +297,16 @@ void remittance(Questions& q) {
             segments > 1 ? q.number("Number of ajustment occurrences per segment?", 1, 10) : 1;
         for (long long n = 1; n <= lines; ++n) {
             // PROCPROTHERAMT is the name the remittance fields answer to: the column is filled.
-            for (std::string_view name :
-                 {"DATEOFSERVICE",        "PROCEDURE",          "PROCEDUREMODA",       "PROCEDUREMODB",
-                  "PROCEDUREMODC",        "PROCEDUREMODD",      "PROCBILLEDAMT",       "PROCPAYAMT",
-                  "PROCREVENUECODE",      "PROCUNITSPAID",      "PROCUNITS",           "PROCEDUREDESCRIPTION",
-                  "PROCALLOWEDAMT",       "PROCPERDAYLIMITAMT", "PROCDEDUCTIONAMT",    "PROCNETBILLEDAMT",
-                  "PROCTAXAMT",           "PROCTOTALBEFORETAXESAMT", "PROCDEDUCTAMT",  "PROCCOINSAMT",
-                  "PROCCOADJAMT",         "PROCPROTHERAMT",     "PROCCOPAYAMT",        "SERVICEDATEFROM",
-                  "SERVICEDATETO",        "PROCPRIORAUTHNUMBER", "PROCCTLNUMBER",      "PROCREMARKCODE"})
+            for (std::string_view name : {"DATEOFSERVICE",    "PROCEDURE",           "PROCEDUREMODA",
+                                          "PROCEDUREMODB",    "PROCEDUREMODC",       "PROCEDUREMODD",
+                                          "PROCBILLEDAMT",    "PROCPAYAMT",          "PROCREVENUECODE",
+                                          "PROCUNITSPAID",    "PROCUNITS",           "PROCEDUREDESCRIPTION",
+                                          "PROCALLOWEDAMT",   "PROCPERDAYLIMITAMT",  "PROCDEDUCTIONAMT",
+                                          "PROCNETBILLEDAMT", "PROCTAXAMT",          "PROCTOTALBEFORETAXESAMT",
+                                          "PROCDEDUCTAMT",    "PROCCOINSAMT",        "PROCCOADJAMT",
+                                          "PROCPROTHERAMT",   "PROCCOPAYAMT",        "SERVICEDATEFROM",
+                                          "SERVICEDATETO",    "PROCPRIORAUTHNUMBER", "PROCCTLNUMBER",
+                                          "PROCREMARKCODE"})
                 q.add(name, n);
             const std::string line = std::to_string(n);
             if (segments == 1) {
