@@ -48,6 +48,13 @@ class Platform {
     // nullopt when cancelled.
     virtual std::optional<std::string> askText(std::string_view title, std::string_view prompt,
                                                std::string_view initial, std::size_t maxLength) = 0;
+    // The same question with a single button captioned `button` ("Continue") instead of OK and Cancel; closing the
+    // dialog gives nullopt. Ports without such a dialog ask it as askText does.
+    virtual std::optional<std::string> askTextOnce(std::string_view title, std::string_view prompt,
+                                                   std::string_view initial, std::size_t maxLength,
+                                                   std::string_view /*button*/) {
+        return askText(title, prompt, initial, maxLength);
+    }
 
     // Runs `screen` as a modal dialog until it closes.
     virtual void runScreen(ScreenModel& screen) = 0;

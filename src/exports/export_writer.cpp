@@ -353,21 +353,28 @@ ExportRun CTL39404G(Platform& port, std::string_view kind, const std::vector<std
             " Claim Count = " + std::to_string(claims837 ? subscriberItems(request.store) : clpCount(request.store)) +
             "\r\n";
         int error = 0;
-        // The destination is made empty first; the records are then appended to it as they are built.
-        if (text_file_write("", run.destination, 1, &error)) {
+        // The loaded file, a folder, a device or a hard-linked file is never replaced by an export.
+        if (std::string problem = writeDestinationProblem(run.destination, {request.context[0]}); !problem.empty()) {
+            port.messageBox(problem, "Export to File");
+            run.error = EINVAL;
+        } else if (!text_file_write("", run.destination, 1, &error)) {
+            run.error = error ? error : EIO;
+            port.messageBox(run.destination + " could not be written (" + std::strerror(run.error) + ").",
+                            "Export to File");
+        } else {
+            // The destination is empty now; the records are appended to it as they are built.
             AppendFileSink sink(run.destination);
             WriteResult written = writeExport(request, fields, options, sink, &port, &debug);
             const bool committed = sink.commit();
             run.records = written.records;
             run.written = committed && !written.failed;
-            if (!run.written) error = sink.error() ? sink.error() : EIO;
-        }
-        if (error) {
-            run.error = error;
-            port.messageBox(run.destination + " could not be written (" + std::strerror(error) +
-                                "). The export stopped after " + std::to_string(run.records) +
-                                (run.records == 1 ? " record" : " records") + "; the file is incomplete.",
-                            "Export to File");
+            if (!run.written) {
+                run.error = sink.error() ? sink.error() : EIO;
+                port.messageBox(run.destination + " could not be written (" + std::strerror(run.error) +
+                                    "). The export stopped after " + std::to_string(run.records) +
+                                    (run.records == 1 ? " record" : " records") + "; the file is incomplete.",
+                                "Export to File");
+            }
         }
     }
     summary += " File Loaded " + request.context[0] + "\r\n";

@@ -44,7 +44,7 @@ int CTL394MAPE(Platform& port) {
 }
 
 std::string CTL394MAPB(Platform& port, std::string_view question, std::string_view defaultText) {
-    std::optional<std::string> typed = port.askText(question, question, defaultText, 3);
+    std::optional<std::string> typed = port.askTextOnce(question, question, defaultText, 3, "Continue");
     return typed ? *typed : std::string(defaultText);
 }
 

@@ -141,6 +141,18 @@ bool QtPlatform::askYesNo(std::string_view question, std::string_view title, boo
 
 std::optional<std::string> QtPlatform::askText(std::string_view title, std::string_view prompt,
                                                std::string_view initial, std::size_t maxLength) {
+    return textDialog(title, prompt, initial, maxLength, {});
+}
+
+std::optional<std::string> QtPlatform::askTextOnce(std::string_view title, std::string_view prompt,
+                                                   std::string_view initial, std::size_t maxLength,
+                                                   std::string_view button) {
+    return textDialog(title, prompt, initial, maxLength, button.empty() ? std::string_view("OK") : button);
+}
+
+std::optional<std::string> QtPlatform::textDialog(std::string_view title, std::string_view prompt,
+                                                  std::string_view initial, std::size_t maxLength,
+                                                  std::string_view button) {
     QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("textQuestion"));
     dialog.setWindowTitle(text(title));
@@ -159,7 +171,12 @@ std::optional<std::string> QtPlatform::askText(std::string_view title, std::stri
     int chars = static_cast<int>(std::clamp<std::size_t>(maxLength, 10, 40));
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (chars + 2));
     layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    if (button.empty()) {
+        buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    } else {
+        buttons->addButton(text(button), QDialogButtonBox::AcceptRole)->setDefault(true);
+    }
     buttons->setObjectName(QStringLiteral("textQuestionButtons"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

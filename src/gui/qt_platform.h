@@ -37,6 +37,8 @@ class QtPlatform : public Platform {
     bool askYesNo(std::string_view question, std::string_view title, bool defaultYes) override;
     std::optional<std::string> askText(std::string_view title, std::string_view prompt, std::string_view initial,
                                        std::size_t maxLength) override;
+    std::optional<std::string> askTextOnce(std::string_view title, std::string_view prompt, std::string_view initial,
+                                           std::size_t maxLength, std::string_view button) override;
     void runScreen(ScreenModel& screen) override;
     std::optional<std::string> openFileDialog(std::string_view mask, std::string_view title,
                                               std::string_view startFolder) override;
@@ -79,6 +81,9 @@ class QtPlatform : public Platform {
     static bool startFirst(const std::vector<ProgramChoice>& choices, const QString& argument);
 
   private:
+    // The one-line text dialog: OK and Cancel, or a single button captioned `button` when it is given.
+    std::optional<std::string> textDialog(std::string_view title, std::string_view prompt, std::string_view initial,
+                                          std::size_t maxLength, std::string_view button);
     QWidget* dialogParent() const;
 
     QPointer<QWidget> owner_;

@@ -3,17 +3,16 @@
 // a failed write.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "base/sink.h"
+#include "export_fixtures.h"
 #include "exports/export_dialog.h"
 #include "exports/export_writer.h"
-#include "export_fixtures.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 
@@ -67,21 +66,30 @@ TEST(ClaimExport, GoldenOutputs) {
     } cases[] = {
         {"professional_builtin_header.csv", true, {}, kCsv, true},
         {"professional_builtin.xml", true, {}, kXml, false},
-        {"professional_map_tab.csv", true, {{"VX837p.csv", kClaimMap}, {"vx.ini", kUserFields}, {"separate.dat", "\t"}},
-         kCsv, true},
+        {"professional_map_tab.csv",
+         true,
+         {{"VX837p.csv", kClaimMap}, {"vx.ini", kUserFields}, {"separate.dat", "\t"}},
+         kCsv,
+         true},
         {"professional_map.csv", true, {{"VX837p.csv", kClaimMap}, {"vx.ini", kUserFields}}, kCsv, false},
         {"professional_map.xml", true, {{"VX837p.csv", kClaimMap}, {"vx.ini", kUserFields}}, kXml, false},
         {"professional_map_drop.xml",
          true,
          {{"VX837p.csv", kClaimMap},
-          {"vx.ini", "[X12UDF]\r\nUDF=MYAUTH\r\nSEGMENT=REF\r\nQUALIFIER=G1\r\nLOOP=2300\r\nRETURN=3\r\n"
-                     "XML=DROPEMPTYFIELDS\r\nxmlencoding=windows-1252\r\n"}},
+          {"vx.ini",
+           "[X12UDF]\r\nUDF=MYAUTH\r\nSEGMENT=REF\r\nQUALIFIER=G1\r\nLOOP=2300\r\nRETURN=3\r\n"
+           "XML=DROPEMPTYFIELDS\r\nxmlencoding=windows-1252\r\n"}},
          kXml,
          false},
         // The 837 is not limited by the most fields per line.
-        {"professional_map.csv", true, {{"VX837p.csv", kClaimMap}, {"vx.ini", "maxfieldcount=3\r\n[X12UDF]\r\nUDF=MYAUTH\r\n"
-                                                                              "SEGMENT=REF\r\nQUALIFIER=G1\r\nLOOP=2300\r\nRETURN=3\r\n"}},
-         kCsv, false},
+        {"professional_map.csv",
+         true,
+         {{"VX837p.csv", kClaimMap},
+          {"vx.ini",
+           "maxfieldcount=3\r\n[X12UDF]\r\nUDF=MYAUTH\r\n"
+           "SEGMENT=REF\r\nQUALIFIER=G1\r\nLOOP=2300\r\nRETURN=3\r\n"}},
+         kCsv,
+         false},
         {"institutional_default_header.csv", false, {}, kCsv, true},
         {"institutional_map_header.csv", false, {{"vx837i.xml", kInstitutionalMap}}, kCsv, true},
         {"institutional_map.xml", false, {{"vx837i.xml", kInstitutionalMap}}, kXml, true},
@@ -115,8 +123,9 @@ TEST(ClaimExport, AnEmptyMapGivesOneEmptyColumnAndClaimsWithoutElements) {
     const std::string file = dir.write("claims.x12", test::professionalFile());
     EXPECT_EQ(runExport(dir, file, kCsv, true), "\r\n\r\n\r\n\r\n\r\n");
     const std::string xml = runExport(dir, file, kXml, false, "out.xml");
-    EXPECT_TRUE(xml.ends_with(">\r\n<EXPORTDATA>\r\n<CLAIM>\r\n</CLAIM>\r\n<CLAIM>\r\n</CLAIM>\r\n<CLAIM>\r\n</CLAIM>\r\n"
-                              "<CLAIM>\r\n</CLAIM>\r\n</EXPORTDATA>"))
+    EXPECT_TRUE(
+        xml.ends_with(">\r\n<EXPORTDATA>\r\n<CLAIM>\r\n</CLAIM>\r\n<CLAIM>\r\n</CLAIM>\r\n<CLAIM>\r\n</CLAIM>\r\n"
+                      "<CLAIM>\r\n</CLAIM>\r\n</EXPORTDATA>"))
         << xml;
 }
 
@@ -222,8 +231,8 @@ TEST(ClaimExport, ADestinationThatCannotBeWrittenIsNamedAndTheLogStillRecordsThe
     const Catalogue catalogue = CTL39404AC("837", request.folder);
     const std::vector<std::string> fields = CTL39404J(port, "837", "PROFESSIONAL", catalogue, request.folder);
     port.answerDialog(destination);
-    Dispatched done = CTL39404A(port, request, DialogState{kExportMode, "A", catalogue, fields, false},
-                                ExportScreen::Begin);
+    Dispatched done =
+        CTL39404A(port, request, DialogState{kExportMode, "A", catalogue, fields, false}, ExportScreen::Begin);
     ASSERT_TRUE(done.run);
     EXPECT_FALSE(done.run->written);
     EXPECT_EQ(done.run->error, ENOENT);

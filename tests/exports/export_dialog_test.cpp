@@ -1,13 +1,14 @@
 // The export dialog from the output-format question to "Begin", what ends it early, and the logs a run leaves.
+#include "exports/export_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
-#include "exports/export_dialog.h"
-#include "exports/export_log.h"
 #include "export_fixtures.h"
+#include "exports/export_log.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 
@@ -87,10 +88,10 @@ TEST(ExportDialog, WhatEndsItEarly) {
     EXPECT_FALSE(exists(dir, "export.log"));
 
     // A store without subscribers and claim payments: nothing opens at all.
-    const std::string empty =
-        dir.write("empty.x12", edi::test::x12File({edi::test::isaSegment(), "GS*HC*S*R*20240105*1200*1*X*005010X222A1",
-                                                   "ST*837*0001*005010X222A1", "SE*2*0001", "GE*1*1", "IEA*1*000000001"},
-                                                  '*', ':', '~', "\n"));
+    const std::string empty = dir.write(
+        "empty.x12", edi::test::x12File({edi::test::isaSegment(), "GS*HC*S*R*20240105*1200*1*X*005010X222A1",
+                                         "ST*837*0001*005010X222A1", "SE*2*0001", "GE*1*1", "IEA*1*000000001"},
+                                        '*', ':', '~', "\n"));
     test::Loaded none = test::loadForExport(port, empty);
     CTLD39404(port, test::requestFor(none, empty, dir.path().string()), kExportMode);
     CTLD39404(port, test::requestFor(none, empty, dir.path().string()), kFieldSelectMode);
@@ -160,9 +161,10 @@ TEST(ExportDialog, TheExportLogOfARun) {
     EXPECT_FALSE(exists(dir, "temp.log"));
     EXPECT_FALSE(exists(dir, "vxmap.log"));
     // The debug log of this run stays beside the export log until the next run starts.
-    EXPECT_EQ(TempDir::read(dir.file("vxdebug.log")),
-              "Velm Software Model Export Debug Log\r\nStarted   01/02/2026  03:04:05\r\n\r\n - XFunction=         1\r\n"
-              " - XType=837\r\nEnded   01/02/2026  03:04:05\r\n\r\n\x1a");
+    EXPECT_EQ(
+        TempDir::read(dir.file("vxdebug.log")),
+        "Velm Software Model Export Debug Log\r\nStarted   01/02/2026  03:04:05\r\n\r\n - XFunction=         1\r\n"
+        " - XType=837\r\nEnded   01/02/2026  03:04:05\r\n\r\n\x1a");
 
     // Without a map log and a debug log the export log says so.
     dir.write("vx.ini", "");

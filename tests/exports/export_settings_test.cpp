@@ -1,7 +1,8 @@
 // The export's own reading of "vx.ini" and "separate.dat".
+#include "exports/export_settings.h"
+
 #include <gtest/gtest.h>
 
-#include "exports/export_settings.h"
 #include "support/temp_dir.h"
 
 namespace edi::exports {

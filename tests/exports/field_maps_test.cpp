@@ -1,11 +1,12 @@
 // The field lists of the export: the two map forms and their parsing rules, which source wins, the defaults without a
 // map, the dialog catalogue, the browse texts and the notes of the map log.
+#include "exports/field_maps.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "exports/field_maps.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 
@@ -167,7 +168,8 @@ TEST(FieldMaps, StatusAndEligibilityReadOnlyTheirXmlMapAndAddOnlyTheTime) {
     TempDir dir;
     ListAndLog status = fieldList(dir, "277", "");
     EXPECT_EQ(status.names, Names{"SUBFNAME"});
-    EXPECT_EQ(status.log, "Maptype = 277 \r\nXOA = 1\r\nTXOA = 1\r\n01/02/202603:04:05 - Loading Configuration \r\n\x1a");
+    EXPECT_EQ(status.log,
+              "Maptype = 277 \r\nXOA = 1\r\nTXOA = 1\r\n01/02/202603:04:05 - Loading Configuration \r\n\x1a");
     dir.write("vx271.xml", "<FIELD>SUBID</FIELD>");
     dir.write("VX271.csv", "SUBLNAME");
     EXPECT_EQ(fieldList(dir, "271", "").names, Names{"SUBID"});

@@ -1,5 +1,7 @@
 // The field map builder: the questions of each transaction, the counted groups and number limits, the map file it
 // writes, the replace and create questions, and the maps read back by the export.
+#include "exports/map_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "claims/field_table.h"
 #include "eligibility/eligibility.h"
 #include "exports/field_maps.h"
-#include "exports/map_builder.h"
 #include "status/claim_status.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
@@ -74,16 +75,17 @@ TEST(MapBuilder, CountedGroupsOfTheInstitutionalMap) {
     } cases[] = {
         {{"1", "3"}, {"ADMITDX", "PRINCIPALDX", "OTHERDX01", "OTHERDX02", "OTHERDX03"}},
         {{"2", "2"}, {"ADMITDX", "PRINCIPALDX", "OTHERDXA1", "OTHERDXA2", "OTHERDXB1", "OTHERDXB2"}},
-        {{"1", "12"}, {"ADMITDX", "PRINCIPALDX", "OTHERDX01", "OTHERDX02", "OTHERDX03", "OTHERDX04", "OTHERDX05",
-                       "OTHERDX06", "OTHERDX07", "OTHERDX08", "OTHERDX09", "OTHERDX10", "OTHERDX11", "OTHERDX12"}},
+        {{"1", "12"},
+         {"ADMITDX", "PRINCIPALDX", "OTHERDX01", "OTHERDX02", "OTHERDX03", "OTHERDX04", "OTHERDX05", "OTHERDX06",
+          "OTHERDX07", "OTHERDX08", "OTHERDX09", "OTHERDX10", "OTHERDX11", "OTHERDX12"}},
         {{"0", "5"}, {"ADMITDX", "PRINCIPALDX"}},
         {{"3", "0"}, {"ADMITDX", "PRINCIPALDX"}},
         // Refused numbers are asked again.
-        {{"26", "25", "13", "1"}, {"ADMITDX", "PRINCIPALDX", "OTHERDXA1", "OTHERDXA2", "OTHERDXA3", "OTHERDXA4",
-                                   "OTHERDXA5", "OTHERDXA6", "OTHERDXA7", "OTHERDXA8", "OTHERDXA9", "OTHERDXA10",
-                                   "OTHERDXA11", "OTHERDXA12", "OTHERDXA13", "OTHERDXA14", "OTHERDXA15", "OTHERDXA16",
-                                   "OTHERDXA17", "OTHERDXA18", "OTHERDXA19", "OTHERDXA20", "OTHERDXA21", "OTHERDXA22",
-                                   "OTHERDXA23", "OTHERDXA24", "OTHERDXA25"}},
+        {{"26", "25", "13", "1"},
+         {"ADMITDX",    "PRINCIPALDX", "OTHERDXA1",  "OTHERDXA2",  "OTHERDXA3",  "OTHERDXA4",  "OTHERDXA5",
+          "OTHERDXA6",  "OTHERDXA7",   "OTHERDXA8",  "OTHERDXA9",  "OTHERDXA10", "OTHERDXA11", "OTHERDXA12",
+          "OTHERDXA13", "OTHERDXA14",  "OTHERDXA15", "OTHERDXA16", "OTHERDXA17", "OTHERDXA18", "OTHERDXA19",
+          "OTHERDXA20", "OTHERDXA21",  "OTHERDXA22", "OTHERDXA23", "OTHERDXA24", "OTHERDXA25"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbers.front());
@@ -137,22 +139,21 @@ TEST(MapBuilder, QuestionsOfTheInstitutionalMapInOrder) {
 }
 
 TEST(MapBuilder, ServiceLinesOfEachMap) {
-    Names institutional = namesOf(1, {"Include Service Line Information?", "Include National Drug Code Information?"},
-                                  {"2"});
-    EXPECT_EQ(after(institutional, 4),
-              (Names{"IREVCODE1",  "IPROCTYPE1",  "IPROC1",      "IMODA1",      "IMODB1",       "IMODC1",
-                     "IDOS1",      "IAMT1",       "IUNITS1",     "IPRICEAMT1",  "IPRICEREF1",   "IADJUDID1",
-                     "IADJUDAMT1", "IADJUDDATE1", "NDCUNITS1",   "NDCCODE1",    "NDCUNITPRICE1", "IREVCODE2",
-                     "IPROCTYPE2", "IPROC2",      "IMODA2",      "IMODB2",      "IMODC2",       "IDOS2",
-                     "IAMT2",      "IUNITS2",     "IPRICEAMT2",  "IPRICEREF2",  "IADJUDID2",    "IADJUDAMT2",
-                     "IADJUDDATE2", "NDCUNITS2",  "NDCCODE2",    "NDCUNITPRICE2"}));
+    Names institutional =
+        namesOf(1, {"Include Service Line Information?", "Include National Drug Code Information?"}, {"2"});
+    EXPECT_EQ(
+        after(institutional, 4),
+        (Names{"IREVCODE1", "IPROCTYPE1", "IPROC1",        "IMODA1",     "IMODB1",     "IMODC1",       "IDOS1",
+               "IAMT1",     "IUNITS1",    "IPRICEAMT1",    "IPRICEREF1", "IADJUDID1",  "IADJUDAMT1",   "IADJUDDATE1",
+               "NDCUNITS1", "NDCCODE1",   "NDCUNITPRICE1", "IREVCODE2",  "IPROCTYPE2", "IPROC2",       "IMODA2",
+               "IMODB2",    "IMODC2",     "IDOS2",         "IAMT2",      "IUNITS2",    "IPRICEAMT2",   "IPRICEREF2",
+               "IADJUDID2", "IADJUDAMT2", "IADJUDDATE2",   "NDCUNITS2",  "NDCCODE2",   "NDCUNITPRICE2"}));
     // The professional map's lines: at most 50.
     Answers port;
     port.yes = {"Include Service Line Information?"};
     port.numbers = {"51", "1"};
-    EXPECT_EQ(mapQuestions(port, 2),
-              (Names{"PPROC1", "MODA1", "MODB1", "MODC1", "DOS1", "AMT1", "UNITS1", "DXLINK1", "POSLINECODE1",
-                     "PRICEAMT1", "PRICEREF1", "ADJUDID1"}));
+    EXPECT_EQ(mapQuestions(port, 2), (Names{"PPROC1", "MODA1", "MODB1", "MODC1", "DOS1", "AMT1", "UNITS1", "DXLINK1",
+                                            "POSLINECODE1", "PRICEAMT1", "PRICEREF1", "ADJUDID1"}));
     EXPECT_EQ(port.messages.at(0).text, "Must be 0 minimum 50 maximum.");
     EXPECT_EQ(namesOf(3, {"Include Service Line Information?"}, {"1"}),
               (Names{"DPROC1", "DMODA1", "DMODB1", "DMODC1", "DDOS1", "DAMT1", "DUNITS1", "DDXLINK1", "DPRICEAMT1",
@@ -165,12 +166,12 @@ TEST(MapBuilder, ServiceLinesOfEachMap) {
 
 TEST(MapBuilder, PayerGroupsOfTheProfessionalAndDentalMaps) {
     EXPECT_EQ(namesOf(2, {"Include Payer Information?"}),
-              (Names{"PAYERNAME", "PAYERADDR1", "PAYERADDR2", "PAYERCITY", "PAYERST", "PAYERZIP", "CLAIMID",
-                     "CLAIMAMT", "POSCODE", "ICNDCN", "DX1", "DX2", "DX3", "DX4", "DX5"}));
+              (Names{"PAYERNAME", "PAYERADDR1", "PAYERADDR2", "PAYERCITY", "PAYERST", "PAYERZIP", "CLAIMID", "CLAIMAMT",
+                     "POSCODE", "ICNDCN", "DX1", "DX2", "DX3", "DX4", "DX5"}));
     EXPECT_EQ(namesOf(2, {}), Names{});
     EXPECT_EQ(namesOf(3, {"Include Payer Information?"}),
-              (Names{"PAYERNAME", "PAYERADDR1", "PAYERADDR2", "PAYERCITY", "PAYERST", "PAYERZIP", "CLAIMID",
-                     "CLAIMAMT", "CLAIMPAIDDATE", "POSCODE", "DX1", "DX2", "DX3", "DX4", "DX5"}));
+              (Names{"PAYERNAME", "PAYERADDR1", "PAYERADDR2", "PAYERCITY", "PAYERST", "PAYERZIP", "CLAIMID", "CLAIMAMT",
+                     "CLAIMPAIDDATE", "POSCODE", "DX1", "DX2", "DX3", "DX4", "DX5"}));
     Names rendering = namesOf(2, {"Include Rendering Provider Information?", "Include Testing LAB Information?"});
     EXPECT_EQ(rendering, (Names{"RENLNAME", "RENFNAME", "RENIDTYPECODE", "RENIDTYPE", "RENID", "TLABNAME", "TLABADDR1",
                                 "TLABADDR2", "TLABCITY", "TLABST", "TLABZIP"}));
@@ -242,9 +243,9 @@ TEST(MapBuilder, WritesTheMapWholeOpensItAndTheExportReadsItBack) {
     EXPECT_TRUE(text.ends_with("<FIELD>ADJUDID2</FIELD>\r\n</CONFIGURATION>\r\n\x1a"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\x1a'), 1);
 
-    Names names = namesOf(2, {"Include Subscriber Information?", "Include Payer Information?",
-                              "Include Service Line Information?"},
-                          {"2"});
+    Names names = namesOf(
+        2, {"Include Subscriber Information?", "Include Payer Information?", "Include Service Line Information?"},
+        {"2"});
     EXPECT_EQ(names.size(), 14u + 15u + 24u);
     EXPECT_EQ(parseXmlMap(text), names);
     ScriptPlatform reader;
@@ -266,8 +267,9 @@ TEST(MapBuilder, ReplaceAndCreateQuestions) {
     dir.write("vx835.xml", "<FIELD>MINE</FIELD>");
     Answers keep;
     build(keep, dir, "835");
-    EXPECT_EQ(keep.asked, std::vector<std::string>{"?A map file already exists. Do you wish to replace the existing 835 "
-                                                   "map file?"});
+    EXPECT_EQ(keep.asked,
+              std::vector<std::string>{"?A map file already exists. Do you wish to replace the existing 835 "
+                                       "map file?"});
     EXPECT_EQ(keep.titles.front(), " Erase Existing VX835.XML Mapping File?");
     EXPECT_EQ(TempDir::read(dir.file("vx835.xml")), "<FIELD>MINE</FIELD>");
     EXPECT_EQ(keep.started, std::vector<std::string>{"editor|" + dir.file("vx835.xml")});
@@ -304,22 +306,34 @@ TEST(MapBuilder, NumberDialogAndTransactionChoice) {
     names.CTL394MAPD("A");
     names.CTL394MAPD("B");
     EXPECT_EQ(names.csv(), "A,B");
-    EXPECT_EQ(fieldMapXml({}), "<?xml version=\"1.0\"  encoding=\"ISO-8859-1\"?>\r\n<CONFIGURATION>\r\n</CONFIGURATION>\r\n");
+    EXPECT_EQ(fieldMapXml({}),
+              "<?xml version=\"1.0\"  encoding=\"ISO-8859-1\"?>\r\n<CONFIGURATION>\r\n</CONFIGURATION>\r\n");
 }
 
 // Every name the builder can write for a claim map, with every group and the largest numbers.
 Names everyName(int choice) {
     Answers port;
-    port.yes = {"Include Submitter Information?", "Include Receiver Information?",
-                "Include Billing Provider Information?", "Include Pay to Provider Information?",
-                "Include Subscriber Information?", "Include Patient Information?", "Include Payer Information?",
-                "Include Referring Provider Information?", "Include Attending Provider Information?",
-                "Include Operating Provider Information?", "Include Facility Information?",
-                "Include Rendering Provider Information?", "Include Service Location Information?",
-                "Include Independent LAB Information?", "Include Testing LAB Information?",
-                "Include Diagnosis Information?", "Include Procedure Information?",
-                "Include Service Line Information?", "Include National Drug Code Information?",
-                "Include Dependent Information?", "Include Claim Information?"};
+    port.yes = {"Include Submitter Information?",
+                "Include Receiver Information?",
+                "Include Billing Provider Information?",
+                "Include Pay to Provider Information?",
+                "Include Subscriber Information?",
+                "Include Patient Information?",
+                "Include Payer Information?",
+                "Include Referring Provider Information?",
+                "Include Attending Provider Information?",
+                "Include Operating Provider Information?",
+                "Include Facility Information?",
+                "Include Rendering Provider Information?",
+                "Include Service Location Information?",
+                "Include Independent LAB Information?",
+                "Include Testing LAB Information?",
+                "Include Diagnosis Information?",
+                "Include Procedure Information?",
+                "Include Service Line Information?",
+                "Include National Drug Code Information?",
+                "Include Dependent Information?",
+                "Include Claim Information?"};
     return mapQuestions(port, choice);
 }
 
@@ -362,7 +376,9 @@ TEST(MapBuilder, NamesTheFieldTablesDoNotKnow) {
         {"837P", claims::claimFields(), 2, professional},
         {"837I", claims::claimFields(), 1, institutional},
         {"837D", claims::claimFields(), 3, perLine({"DUNITS", "DDXLINK", "DPRICEAMT", "DPRICEREF", "DADJUDID"})},
-        {"277", status::statusFields(), 8,
+        {"277",
+         status::statusFields(),
+         8,
          {"SUBSTATUS", "SUBREL", "SUBORDER", "PATSEX", "PATMSTAT", "PATDOB", "PATREL", "CLAIMPAYMENTMETHODCOD"}},
         {"271", eligibility::eligibilityFields(), 6, {"DEPST"}},
     };
