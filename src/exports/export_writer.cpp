@@ -221,8 +221,11 @@ WriteResult write837(const ExportRequest& request, const std::vector<std::string
     return result;
 }
 
-WriteResult write835(const ExportRequest& request, const std::vector<std::string>& fields, const WriteOptions& options,
-                     Sink& out, Platform* meterPort, DebugLog* debug) {
+}  // namespace
+
+WriteResult writeRemittanceExport(const ExportRequest& request, const std::vector<std::string>& fields,
+                                  const WriteOptions& options, Sink& out, RemitValues* values, Platform* meterPort,
+                                  DebugLog* debug) {
     WriteResult result;
     const bool xml = options.kind == kXml;
     const BlankSet guard = csvGuard(options.separator);
@@ -237,7 +240,6 @@ WriteResult write835(const ExportRequest& request, const std::vector<std::string
     }
     if (!record.empty() && !emit(out, record)) return {0, true};
 
-    std::unique_ptr<RemitValues> values = remitValues(request);
     const std::size_t claimCount = clpCount(request.store);
     const bool trace = !xml && debug && debug->tracing();
     if (trace) debug->add(" 835 Claim Count = " + std::to_string(claimCount) + "\r\n");
@@ -312,11 +314,12 @@ WriteResult write835(const ExportRequest& request, const std::vector<std::string
     return result;
 }
 
-}  // namespace
-
 WriteResult writeExport(const ExportRequest& request, const std::vector<std::string>& fields,
                         const WriteOptions& options, Sink& out, Platform* meterPort, DebugLog* debug) {
-    if (request.type == "835") return write835(request, fields, options, out, meterPort, debug);
+    if (request.type == "835") {
+        std::unique_ptr<RemitValues> values = remitValues(request);
+        return writeRemittanceExport(request, fields, options, out, values.get(), meterPort, debug);
+    }
     return write837(request, fields, options, out, meterPort);
 }
 

@@ -71,6 +71,11 @@ WriteResult writeExport(const ExportRequest& request, const std::vector<std::str
                         const WriteOptions& options, Sink& out, Platform* meterPort = nullptr,
                         DebugLog* debug = nullptr);
 
+// Writes the 835 export of `request` as writeExport does, its values read from `values`.
+WriteResult writeRemittanceExport(const ExportRequest& request, const std::vector<std::string>& fields,
+                                  const WriteOptions& options, Sink& out, RemitValues* values,
+                                  Platform* meterPort = nullptr, DebugLog* debug = nullptr);
+
 // What a run of the writer did: the destination ("" when none was chosen), whether records were written and the
 // errno of a destination that could not be written (0 when none).
 struct ExportRun {

@@ -89,7 +89,7 @@ double amountOf(std::string_view text) {
 }  // namespace
 
 FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue& catalogue,
-                                  const std::vector<std::string>& fields, Platform* meterPort) {
+                                  const std::vector<std::string>& fields, RemitValues* values, Platform* meterPort) {
     FieldSelectLines out;
     if (request.type != "835") {
         out.fields = {""};
@@ -134,7 +134,11 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
     }
     out.fields.push_back("");
 
-    std::unique_ptr<RemitValues> values = remitValues(request);
+    std::unique_ptr<RemitValues> own;
+    if (!values) {
+        own = remitValues(request);
+        values = own.get();
+    }
     const std::size_t claims = clpCount(request.store);
     std::vector<Total> totals(list.size());
     std::optional<ProgressMeter> meter;
@@ -177,7 +181,7 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
 
 FieldSelectLines CTL39404H(Platform& port, const ExportRequest& request, const Catalogue& catalogue,
                            const std::vector<std::string>& fields, FieldSelectButton button) {
-    FieldSelectLines lines = fieldSelectLines(request, catalogue, fields, &port);
+    FieldSelectLines lines = fieldSelectLines(request, catalogue, fields, nullptr, &port);
     // The text-lines printout (layout 2, with page header) belongs to the printing feature.
     const char* title = button == FieldSelectButton::Print    ? "Listing"
                         : button == FieldSelectButton::Fields ? "Fields"

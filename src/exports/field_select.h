@@ -7,6 +7,7 @@
 
 #include "base/platform.h"
 #include "exports/export_request.h"
+#include "exports/export_writer.h"
 #include "exports/field_maps.h"
 
 namespace edi::exports {
@@ -25,10 +26,12 @@ struct FieldSelectLines {
 // nothing for a width of 0.
 std::string placeInColumn(std::string_view text, std::size_t width);
 
-// Builds the three lists for the store of `request` (its item index on the request's counter selector); moves the
-// meter per claim when `meterPort` is given. Types other than "835" give one empty line in each list.
+// Builds the three lists for the store of `request` (its item index on the request's counter selector), the values
+// read from `values` (the 835 values of the store when null); moves the meter per claim when `meterPort` is given.
+// Types other than "835" give one empty line in each list.
 FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue& catalogue,
-                                  const std::vector<std::string>& fields, Platform* meterPort = nullptr);
+                                  const std::vector<std::string>& fields, RemitValues* values = nullptr,
+                                  Platform* meterPort = nullptr);
 
 // CTL39404H: builds the lists and prints the one of `button` ("Print" the listing, "Fields", "Totals"); returns them.
 FieldSelectLines CTL39404H(Platform& port, const ExportRequest& request, const Catalogue& catalogue,

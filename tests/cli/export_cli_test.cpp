@@ -53,8 +53,9 @@ TEST(EdiToolExport, CsvAndXmlInTheWorkingFolder) {
     ToolRun again = toolIn(dir, "export claims.x12 --xml --out out.xml");
     EXPECT_EQ(again.status, 0) << again.err;
     const std::string text = test::TempDir::read(dir.file("out.xml"));
-    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\"  encoding=\"ISO-8859-1\"?>\r\n<EXPORTDATA>\r\n<CLAIM>\r\n"
-                                 "<CLAIMID>C1</CLAIMID>\r\n<SUBLNAME>DOE1</SUBLNAME>\r\n<X12TYPE>837</X12TYPE>\r\n"))
+    EXPECT_TRUE(
+        text.starts_with("<?xml version=\"1.0\"  encoding=\"ISO-8859-1\"?>\r\n<EXPORTDATA>\r\n<CLAIM>\r\n"
+                         "<CLAIMID>C1</CLAIMID>\r\n<SUBLNAME>DOE1</SUBLNAME>\r\n<X12TYPE>837</X12TYPE>\r\n"))
         << text;
     EXPECT_TRUE(text.ends_with("</CLAIM>\r\n</EXPORTDATA>"));
 }
@@ -90,11 +91,12 @@ TEST(EdiToolMap, AnswersDriveTheBuilder) {
     dir.write("answers.txt", "Y\r\nY\r\nn\r\n  yes \r\n\r\n");
     ToolRun r = toolIn(dir, "map 277 --answers answers.txt");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Do you wish to create an 277 map file? Y\n"
-                     "Include Subscriber Information? Y\n"
-                     "Include Patient Information? n\n"
-                     "Include Claim Information? yes\n"
-                     "vx277.xml\n");
+    EXPECT_EQ(r.out,
+              "Do you wish to create an 277 map file? Y\n"
+              "Include Subscriber Information? Y\n"
+              "Include Patient Information? n\n"
+              "Include Claim Information? yes\n"
+              "vx277.xml\n");
     const std::string map = test::TempDir::read(dir.file("vx277.xml"));
     EXPECT_TRUE(map.ends_with("<FIELD>CLAIMSTATUSCODE3</FIELD>\r\n</CONFIGURATION>\r\n\x1a")) << map;
 
