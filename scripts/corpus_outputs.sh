@@ -70,5 +70,15 @@ while IFS= read -r -d '' f; do
         done
         ;;
     esac
+    # The export of claims and claim payments in both forms, as written in an empty working folder.
+    case "$rel" in
+    837* | 835/* | mixed/* | _nonstandard/*)
+        for form in csv xml; do
+            run "$key.export-$form" export "$f" "--$form" --header --out "export.$form"
+            [ -f "$tmp/export.$form" ] && cp "$tmp/export.$form" "$out/$key.export.$form"
+            rm -f "$tmp/export.$form" "$tmp/export.log" "$tmp/vxmap.log" "$tmp/temp.log"
+        done
+        ;;
+    esac
 done < <(find "$corpus/x12" -type f -print0 | sort -z)
 echo "$n files" >&2

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "claims/claim_view.h"
 #include "claims/listing.h"
 #include "eligibility/eligibility.h"
+#include "exports/export_dialog.h"
+#include "exports/map_builder.h"
 #include "gui/browse_dialog.h"
 #include "gui/file_info_window.h"
 #include "gui/info_dialog.h"
@@ -55,6 +58,18 @@ void save(QWidget* widget, const QString& name) {
     QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
     if (!widget->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     std::printf("%s\n", qPrintable(path));
+}
+
+// Saves the modal dialog that `ask` opens through the port (a question, a message, a text question) and closes it.
+template <class Ask>
+void shootModal(const QString& name, Ask&& ask) {
+    QTimer::singleShot(300, [name] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            save(dialog, name);
+            dialog->close();
+        }
+    });
+    ask();
 }
 
 void shootMessage(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons b,
@@ -274,6 +289,45 @@ int main(int argc, char* argv[]) {
         dialog.view()->scrollToBottom();
         dialog.view()->selectRow(dialog.view()->model()->rowCount() - 1);
         save(&dialog, QStringLiteral("dataview-seven-digit-rows"));
+    }
+
+    // The export dialog over the first claim file (its field list as the working folder's maps give it) with the
+    // header off and on, the field-select dialog over it, and the questions of the field map builder.
+    if (argc >= 3) {
+        const std::string file = argv[2];
+        edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
+        const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        edi::exports::ExportRequest request(store, index, edi::x12::CTL39400AB(store, 1, 1, "ST"));
+        request.context[0] = file;
+        const edi::exports::Catalogue catalogue = edi::exports::CTL39404AC(request.type, "");
+        const std::vector<std::string> fields =
+            edi::exports::CTL39404J(port, request.type, edi::exports::exportClaimType(request), catalogue, "");
+        edi::exports::ExportScreen screen(request, edi::exports::kExportMode, "A", catalogue, fields);
+        edi::gui::BrowseDialog dialog(screen, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("export-dialog"));
+        screen.press(edi::exports::ExportScreen::Header, port);
+        dialog.refresh();
+        save(&dialog, QStringLiteral("export-dialog-header-on"));
+        edi::exports::ExportScreen select(request, edi::exports::kFieldSelectMode, "", catalogue, fields);
+        edi::gui::BrowseDialog selectDialog(select, port, &window);
+        selectDialog.show();
+        save(&selectDialog, QStringLiteral("export-field-select"));
+    }
+    {
+        edi::exports::TransactionTypeScreen types;
+        edi::gui::BrowseDialog dialog(types, port, &window);
+        dialog.show();
+        save(&dialog, QStringLiteral("map-select-transaction-type"));
+        shootModal(QStringLiteral("map-create-question"), [&] {
+            port.askYesNo("Do you wish to create an 837I map file?", " Create a VX837I.XML Mapping File?", true);
+        });
+        shootModal(QStringLiteral("map-group-question"),
+                   [&] { port.askYesNo("Include Claim Payment Information?", "CLP Segment Data Loop 2100", true); });
+        shootModal(QStringLiteral("map-number-question"),
+                   [&] { edi::exports::CTL394MAPB(port, "Number of Other Diagnosis Segments to include?", "1"); });
+        shootModal(QStringLiteral("map-limit-message"),
+                   [&] { port.messageBox("Must be 0 minimum 25 maximum.", "Create Map"); });
     }
 
     // With the corpus named in EDI_SHOTS_CORPUS: the acknowledgement, claim status and eligibility dialogs.

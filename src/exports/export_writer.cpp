@@ -89,7 +89,6 @@ BlankSet csvGuard(const std::string& separator) {
     guard.add(separator);
     guard.add('\r');
     guard.add('\n');
-    // A blank separator is left alone: blanking it would change nothing.
     return guard;
 }
 

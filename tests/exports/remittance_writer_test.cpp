@@ -37,7 +37,9 @@ class FakeValues : public RemitValues {
         lineCalls.push_back(key(k, name) + "|" + std::to_string(service));
         return find(line, key(k, name));
     }
-    static std::string key(std::int64_t k, std::string_view name) { return std::to_string(k) + "|" + std::string(name); }
+    static std::string key(std::int64_t k, std::string_view name) {
+        return std::to_string(k) + "|" + std::string(name);
+    }
 
   private:
     static std::string find(const std::map<std::string, std::string>& m, const std::string& k) {
@@ -125,7 +127,8 @@ TEST(RemittanceWriter, MostFieldsPerLine) {
     EXPECT_EQ(write(r, {"A", "X12TYPE", "C", "D", "E"}, csv, v),
               "A,X12TYPE,C,\r\nclaim  a&b<c,835,line  l&m,\r\nsecond,835,two,\r\n");
     csv.separator = "\t";
-    EXPECT_EQ(write(r, {"A", "X12TYPE", "C"}, csv, v), "A\tX12TYPE\tC\r\nclaim  a&b<c\t835\tline  l&m\r\nsecond\t835\ttwo\r\n");
+    EXPECT_EQ(write(r, {"A", "X12TYPE", "C"}, csv, v),
+              "A\tX12TYPE\tC\r\nclaim  a&b<c\t835\tline  l&m\r\nsecond\t835\ttwo\r\n");
     // The XML form is not limited.
     WriteOptions xml;
     xml.kind = std::string(kXml);
@@ -142,12 +145,13 @@ TEST(RemittanceWriter, TheDebugTraceOfACsvExport) {
     debug.start({2026, 1, 2, 3, 4, 5}, 1, "835");
     write(r, {"CLAIMPATCTL", "B", "C", "X12TYPE"}, WriteOptions{}, v, &debug);
     debug.end({2026, 1, 2, 3, 4, 6});
-    EXPECT_EQ(TempDir::read(dir.file("vxdebug.log")),
-              "Velm Software Model Export Debug Log\r\nStarted   01/02/2026  03:04:05\r\n\r\n - XFunction=         1\r\n"
-              " - XType=835\r\n 835 Claim Count = 2\r\n"
-              " - CLAIMPATCTL-> Point A  -> Value=PCN1\r\n - B-> Point B \r\n - C-> Point C \r\n - X12TYPE-> Point D \r\n"
-              " - CLAIMPATCTL-> Point D \r\n - B-> Point B \r\n - C-> Point C \r\n - X12TYPE-> Point D \r\n"
-              "Ended   01/02/2026  03:04:06\r\n\r\n\x1a");
+    EXPECT_EQ(
+        TempDir::read(dir.file("vxdebug.log")),
+        "Velm Software Model Export Debug Log\r\nStarted   01/02/2026  03:04:05\r\n\r\n - XFunction=         1\r\n"
+        " - XType=835\r\n 835 Claim Count = 2\r\n"
+        " - CLAIMPATCTL-> Point A  -> Value=PCN1\r\n - B-> Point B \r\n - C-> Point C \r\n - X12TYPE-> Point D \r\n"
+        " - CLAIMPATCTL-> Point D \r\n - B-> Point B \r\n - C-> Point C \r\n - X12TYPE-> Point D \r\n"
+        "Ended   01/02/2026  03:04:06\r\n\r\n\x1a");
 
     // Past a million characters the trace is written and tracing stops.
     const Names many(5000, std::string(250, 'N'));
@@ -182,8 +186,8 @@ TEST(FieldSelect, TheThreeListsOfARemittance) {
     EXPECT_EQ(one.fields, (Names{"", "Basic Field Location:", rule, "Field_1              ", "", "Field Descriptions",
                                  rule, "Field_1       CLAIMPATCTL       Claim Patient Control Number", ""}));
     EXPECT_EQ(one.listing, (Names{"", "PCN-0123456789-ABCDE ", "P2                   ", ""}));
-    EXPECT_EQ(one.totals, Names{std::string("Claim Patient Control Number") + std::string(32, ' ') + "      " +
-                                "         2"});
+    EXPECT_EQ(one.totals,
+              Names{std::string("Claim Patient Control Number") + std::string(32, ' ') + "      " + "         2"});
 
     // A field the catalogue does not know takes the width and label of the field before it; it is not described.
     FieldSelectLines two =

@@ -490,11 +490,31 @@ class MainWindowTest : public QObject {
         QVERIFY(f.port.allAnswersUsed());
     }
 
+    // "Create Map" runs the field map builder in the working folder; the map tree shows the new map at once.
+    void createMapWritesAMapTheTreeShows() {
+        Fixture f;
+        f.start();
+        // Create the map; no subscriber and patient groups; the claim information.
+        f.port.answerYesNo(true).answerYesNo(false).answerYesNo(false).answerYesNo(true);
+        auto chosen = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Select Transaction Type"));
+            d->buttons()[7]->click();
+        });
+        auto* button = f.find<QPushButton>("createMapButton");
+        f.find<QTabWidget>("mainTabs")->setCurrentWidget(button->parentWidget());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(*chosen);
+        QCOMPARE(treeTexts(f.find<QTreeWidget>("mapTree")), QStringList({"Available Maps", "  vx277.xml"}));
+        QCOMPARE(f.port.started, std::vector<std::string>{"editor|vx277.xml"});
+        QCOMPARE(f.port.questions.front(), " Create a VX277.XML Mapping File?|Do you wish to create an 277 map file?");
+        QVERIFY(f.port.allAnswersUsed());
+    }
+
     void theControlsOfLaterFeaturesSaySoInTheMessageBar() {
         Fixture f;
         f.start();
-        const char* buttons[] = {"tables837Button",  "tables835Button", "tablesLoadButton",  "tablesPurgeButton",
-                                 "scanFolderButton", "createMapButton", "formSettingsButton"};
+        const char* buttons[] = {"tables837Button",   "tables835Button",  "tablesLoadButton",
+                                 "tablesPurgeButton", "scanFolderButton", "formSettingsButton"};
         auto* tabs = f.find<QTabWidget>("mainTabs");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
