@@ -7,6 +7,7 @@
 #include "fields/value_forms.h"
 #include "remit/views.h"
 #include "x12/data_view.h"
+#include "x12/named_actions.h"
 
 namespace edi::remit {
 
@@ -128,7 +129,12 @@ ScreenAction RemitListingScreen::press(int button, Platform& port) {
             port.showStatus(laterVersion("Formatting the remittance listing"));
             return ScreenAction::Stay;
         case Listing:
-            port.showStatus(laterVersion("The field-selection listing of the 835"));
+            // The field-select printouts of the export, over the claims as this listing numbers them (set_item).
+            if (const x12::StoreView* view = x12::storeView(x12::kFieldSelectView)) {
+                (*view)(port, data_.store(), x12::StoreRequest{context_.file, context_.type, 2});
+            } else {
+                port.showStatus(laterVersion("The field-selection listing of the 835"));
+            }
             return ScreenAction::Stay;
         case PrintAll:
             port.showStatus(laterVersion("Printing every remittance"));

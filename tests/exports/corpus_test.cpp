@@ -2,19 +2,18 @@
 // header, every XML export is well-formed with one CLAIM element per record.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "base/sink.h"
 #include "base/text.h"
+#include "export_fixtures.h"
 #include "exports/export_dialog.h"
 #include "exports/export_writer.h"
 #include "exports/field_maps.h"
-#include "export_fixtures.h"
 #include "support/script_platform.h"
 
 namespace edi::exports {

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "claims/claim_fixtures.h"
+#include "remit/listing.h"
+#include "remit/remit_fields.h"
 #include "shell/main_window_model.h"
 #include "shell/set_types.h"
 #include "shell/utility_tab.h"
@@ -97,6 +99,30 @@ TEST(ExportFlow, TheInterchangeChoosersListingOpensTheFieldSelect) {
     // The map log of the dialog stays until the next export folds it in; no export log is written.
     EXPECT_TRUE(std::filesystem::exists(dir.file("vxmap.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("export.log")));
+}
+
+TEST(ExportFlow, TheRemittanceListingsListingOpensTheFieldSelectOverItsClaims) {
+    registerSetTypes();
+    TempDir dir;
+    InFolder here(dir);
+    ScriptPlatform port;
+    const std::string text = test::x12File(
+        {test::isaSegment(), "GS*HP*S*R*20240105*1200*1*X*005010X221A1", "ST*835*1*005010X221A1", "BPR*I*30*C*ACH",
+         "CLP*PCN-1*1*10*5", "NM1*QC*1*DOE", "CLP*PCN-2*1*20*20", "NM1*QC*1*ROE", "SE*8*1", "GE*1*1", "IEA*1*1"},
+        '*', ':', '~', "\r\n");
+    x12::SegmentStore store = x12::loadBuffer(port, text).store;
+    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    remit::RemitData data(store, index, store.size(), store.delims());
+    remit::RemitListingScreen listing(data, {"835", "5010", "era.835", false});
+    port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {
+        EXPECT_EQ(s.title(), "Print Field Select");
+        ASSERT_EQ(s.lineCount(), 1u);
+        EXPECT_EQ(s.line(1), "Claim Patient Control Number");
+        EXPECT_EQ(p.press(s, "Print"), ScreenAction::Close);
+    });
+    EXPECT_EQ(port.press(listing, "Listing"), ScreenAction::Stay);
+    EXPECT_EQ(port.statuses, std::vector<std::string>{"Printing the field select Listing arrives in a later version."});
+    EXPECT_TRUE(std::filesystem::exists(dir.file("vxmap.log")));
 }
 
 }  // namespace
