@@ -17,17 +17,25 @@
 
 namespace edi::exports {
 
+void blankCommas(std::string& text) {
+    std::replace(text.begin(), text.end(), ',', ' ');
+}
+
+void blankXmlSpecials(std::string& text) {
+    for (char& c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '*') c = ' ';
+    }
+}
+
 std::string CTL39404P(std::string_view text) {
     std::string out(text);
-    std::replace(out.begin(), out.end(), ',', ' ');
+    blankCommas(out);
     return out;
 }
 
 std::string CTL39404T(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '*') c = ' ';
-    }
+    blankXmlSpecials(out);
     return out;
 }
 
@@ -78,9 +86,12 @@ class BlankSet {
     std::array<bool, 256> on_{};
 };
 
-// Blank: nothing but blanks.
+// Blank: nothing but blanks (empty after trimming).
 bool blank(std::string_view v) {
-    return trim(v).empty();
+    for (char c : v) {
+        if (c != ' ') return false;
+    }
+    return true;
 }
 
 // What a CSV value must not hold: the bytes of the separator, CR and LF would shift columns or split the record.
@@ -183,9 +194,11 @@ WriteResult write837(const ExportRequest& request, const std::vector<std::string
                 if (col.empty) {
                     value.clear();
                 } else if (col.claimLevel) {
-                    value = CTL39404P(reader.claimValue(col.field, item, c));
+                    value = reader.claimValue(col.field, item, c);
+                    blankCommas(value);
                 } else {
-                    value = CTL39404P(reader.headerValue(col.field, item));
+                    value = reader.headerValue(col.field, item);
+                    blankCommas(value);
                     if (blank(value)) value = col.runValue;
                 }
                 if (xml) {
@@ -242,9 +255,20 @@ WriteResult writeRemittanceExport(const ExportRequest& request, const std::vecto
     const std::size_t claimCount = clpCount(request.store);
     const bool trace = !xml && debug && debug->tracing();
     if (trace) debug->add(" 835 Claim Count = " + std::to_string(claimCount) + "\r\n");
-    std::vector<std::string> runValues;
-    runValues.reserve(fields.size());
-    for (const std::string& name : fields) runValues.push_back(CTL39400AV(name, request.context, request.type));
+    // What each field can be read from, resolved once; a transaction value is the same for every claim and is read
+    // once.
+    struct Column {
+        RemitSources sources;
+        std::optional<std::string> trans;
+        std::string runValue;
+    };
+    std::vector<Column> columns(limit);
+    if (values) values->prepare(fields);
+    for (std::size_t j = 0; j < limit; ++j) {
+        Column& c = columns[j];
+        c.runValue = CTL39400AV(fields[j], request.context, request.type);
+        c.sources = values && !fields[j].empty() ? values->sourcesOf(j) : RemitSources{false, false, false};
+    }
 
     std::optional<ProgressMeter> meter;
     if (meterPort) meter.emplace(*meterPort, "Exporting " + request.type, "Please Stand By..", claimCount);
@@ -257,23 +281,31 @@ WriteResult writeRemittanceExport(const ExportRequest& request, const std::vecto
             const std::string& name = fields[j];
             if (xml && name.empty()) break;
             // The first source that gives a value that is not blank, each treated as its kind of output requires.
+            Column& col = columns[j];
             char point = 'D';
-            if (values && !name.empty()) {
-                value = values->claimValue(claim, name);
-                value = xml ? CTL39404T(value) : CTL39404P(value);
+            value.clear();
+            if (col.sources.claim) {
+                value = values->claimValue(claim, j);
+                xml ? blankXmlSpecials(value) : blankCommas(value);
                 point = 'A';
-                if (blank(value)) {
-                    value = CTL39404T(values->transValue(name));
-                    point = 'B';
-                }
-                if (blank(value)) {
-                    value = values->lineValue(claim, name, 0);
-                    value = xml ? CTL39404T(value) : CTL39404P(value);
-                    point = 'C';
-                }
-                if (blank(value)) point = 'D';
             }
-            if (point == 'D') value = runValues[j];
+            if (blank(value) && col.sources.trans) {
+                if (!col.trans) {
+                    col.trans = values->transValue(j);
+                    blankXmlSpecials(*col.trans);
+                }
+                value = *col.trans;
+                point = 'B';
+            }
+            if (blank(value) && col.sources.line) {
+                value = values->lineValue(claim, j, 0);
+                xml ? blankXmlSpecials(value) : blankCommas(value);
+                point = 'C';
+            }
+            if (blank(value)) {
+                point = 'D';
+                value = col.runValue;
+            }
             if (trace && debug->tracing()) {
                 note = " - " + name + "->" + " Point " + point + " ";
                 if (point == 'A' && name == "CLAIMPATCTL") note += " -> Value=" + value;

@@ -16,6 +16,10 @@
 
 namespace edi::exports {
 
+// Replaces every comma of `text` by a blank.
+void blankCommas(std::string& text);
+// Replaces every "&", "<", ">", double quote and "*" of `text` by a blank.
+void blankXmlSpecials(std::string& text);
 // CTL39404P: the text with every comma replaced by a blank.
 std::string CTL39404P(std::string_view text);
 // CTL39404T: the text with every "&", "<", ">", double quote and "*" replaced by a blank.
@@ -24,20 +28,29 @@ std::string CTL39404T(std::string_view text);
 // PARSEOPTIONS and DESTINATIONFILE items 2 to 5, X12TYPE the transaction type; "" for any other name.
 std::string CTL39400AV(std::string_view name, const RunContext& context, std::string_view type);
 
-// The values of a loaded 835 as the export and the field-select printouts read them, claims numbered 1 to
-// claimCount() under the request's counter selector.
+// The sources of an 835 field's value that can give it one.
+struct RemitSources {
+    bool claim = true;
+    bool trans = true;
+    bool line = true;
+};
+
+// The values of a loaded 835 as the export and the field-select printouts read them: the fields of a list, by their
+// position in it, for claims numbered under the request's counter selector.
 class RemitValues {
   public:
     virtual ~RemitValues() = default;
-    // Number of claims (CLP segments).
-    virtual std::size_t claimCount() = 0;
-    // The claim-level value of `name` for claim k.
-    virtual std::string claimValue(std::int64_t k, std::string_view name) = 0;
-    // The transaction-level value of `name`.
-    virtual std::string transValue(std::string_view name) = 0;
-    // The service-line value of `name` for claim k, service line `line` (0: the number at the end of the name chooses
-    // the line).
-    virtual std::string lineValue(std::int64_t k, std::string_view name, std::int64_t line) = 0;
+    // Makes `names` the fields read from now on (field j is names[j]); each name is resolved once here.
+    virtual void prepare(const std::vector<std::string>& names) = 0;
+    // The sources that can give field j a value.
+    virtual RemitSources sourcesOf(std::size_t j) = 0;
+    // The claim-level value of field j for claim k.
+    virtual std::string claimValue(std::int64_t k, std::size_t j) = 0;
+    // The transaction-level value of field j.
+    virtual std::string transValue(std::size_t j) = 0;
+    // The service-line value of field j for claim k, service line `line` (0: the number at the end of the name
+    // chooses the line).
+    virtual std::string lineValue(std::int64_t k, std::size_t j, std::int64_t line) = 0;
 };
 
 // The 835 values of the request's store.

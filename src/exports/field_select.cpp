@@ -139,6 +139,7 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
         own = remitValues(request);
         values = own.get();
     }
+    if (values) values->prepare(list);
     const std::size_t claims = clpCount(request.store);
     std::vector<Total> totals(list.size());
     std::optional<ProgressMeter> meter;
@@ -152,9 +153,9 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
         for (std::size_t n = 0; n < list.size(); ++n) {
             value.clear();
             if (values) {
-                value = values->claimValue(claim, list[n]);
-                if (blank(value)) value = values->transValue(list[n]);
-                if (blank(value)) value = values->lineValue(claim, list[n], 1);
+                value = values->claimValue(claim, n);
+                if (blank(value)) value = values->transValue(n);
+                if (blank(value)) value = values->lineValue(claim, n, 1);
             }
             for (std::size_t r = 0; r < catalogue.size(); ++r) {
                 if (!catalogue[r].name.starts_with(list[n])) continue;

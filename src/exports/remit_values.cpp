@@ -5,27 +5,40 @@ namespace edi::exports {
 
 namespace {
 
-// The values of a loaded 835 through the remittance field model, names resolved once per run.
+// The values of a loaded 835 through the remittance field model. A name of one level of the remittance fields gets
+// nothing from the other two levels, so each field is read from its own level alone, by the name resolved once.
 class RemitDataValues : public RemitValues {
   public:
     explicit RemitDataValues(const ExportRequest& request)
         : data_(request.store, request.index, request.store.size(), request.store.delims()),
-          selector_(request.selector),
-          store_(request.store) {}
+          selector_(request.selector) {}
 
-    std::size_t claimCount() override { return clpCount(store_); }
-    std::string claimValue(std::int64_t k, std::string_view name) override {
-        return data_.claimField(k, name, selector_);
+    void prepare(const std::vector<std::string>& names) override {
+        fields_.clear();
+        fields_.reserve(names.size());
+        for (const std::string& name : names) fields_.push_back(remit::remitFields().resolve(name));
     }
-    std::string transValue(std::string_view name) override { return data_.transField(name); }
-    std::string lineValue(std::int64_t k, std::string_view name, std::int64_t line) override {
-        return data_.lineField(k, name, line, selector_);
+    RemitSources sourcesOf(std::size_t j) override {
+        return {is(j, remit::FieldLevel::Claim), is(j, remit::FieldLevel::Transaction), is(j, remit::FieldLevel::Line)};
+    }
+    std::string claimValue(std::int64_t k, std::size_t j) override {
+        return is(j, remit::FieldLevel::Claim) ? data_.field(k, fields_[j], 0, selector_) : std::string();
+    }
+    std::string transValue(std::size_t j) override {
+        return is(j, remit::FieldLevel::Transaction) ? data_.field(1, fields_[j], 0, selector_) : std::string();
+    }
+    std::string lineValue(std::int64_t k, std::size_t j, std::int64_t line) override {
+        return is(j, remit::FieldLevel::Line) ? data_.field(k, fields_[j], line, selector_) : std::string();
     }
 
   private:
+    bool is(std::size_t j, remit::FieldLevel level) const {
+        return j < fields_.size() && fields_[j].row && fields_[j].group == static_cast<int>(level);
+    }
+
     remit::RemitData data_;
     int selector_;
-    const x12::SegmentStore& store_;
+    std::vector<fields::ResolvedField> fields_;
 };
 
 }  // namespace

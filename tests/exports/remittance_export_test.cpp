@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "export_fixtures.h"
 #include "exports/export_dialog.h"
 #include "exports/export_writer.h"
 #include "exports/field_select.h"
-#include "export_fixtures.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 
@@ -25,41 +25,42 @@ using test::runExport;
 // more claim.
 std::string remittanceFile() {
     using edi::test::isaSegment;
-    std::vector<std::string> first = {isaSegment('*', ':', "00501", "000000301"),
-                                      "GS*HP*PAYER*PROVIDER*20240110*1200*1*X*005010X221A1",
-                                      "ST*835*0001*005010X221A1",
-                                      "BPR*I*135*C*ACH*CCP*01*999999999*DA*123456*1512345678**01*888888888*DA*654321*20240112",
-                                      "TRN*1*CHK0001*1512345678",
-                                      "REF*EV*REC01",
-                                      "DTM*405*20240110",
-                                      "N1*PR*A&B HEALTH, INC",
-                                      "N3*1 PAYER WAY",
-                                      "N4*PAYTOWN*NY*10001",
-                                      "N1*PE*CLINIC ONE*XX*1234567893",
-                                      "CLP*PCN-1*1*250*120*30*12*CLM1*11*1",
-                                      "CAS*OA*23*10",
-                                      "NM1*QC*1*DOE*JANE*R***MI*MEM1",
-                                      "NM1*IL*1*DOE*JOHN****MI*SUB1",
-                                      "DTM*232*20240101",
-                                      "DTM*233*20240102",
-                                      "SVC*HC:99213:25*150*90**1",
-                                      "DTM*472*20240101",
-                                      "CAS*CO*45*40",
-                                      "CAS*PR*1*20*1*2*0",
-                                      "AMT*B6*110",
-                                      "SVC*HC:85025*100*30**1",
-                                      "DTM*472*20240102",
-                                      "CAS*PR*3*10",
-                                      "CAS*CO*45*50",
-                                      "LQ*HE*N130",
-                                      "CLP*PCN-2*4*80*0*0*12*CLM2*11*1",
-                                      "NM1*QC*1*ROE*RICHARD",
-                                      "SVC*HC:99212*80*0**1",
-                                      "CAS*CO*50*80",
-                                      "PLB*1512345678*20241231*WO:REF1*-15",
-                                      "SE*31*0001",
-                                      "GE*1*1",
-                                      "IEA*1*000000301"};
+    std::vector<std::string> first = {
+        isaSegment('*', ':', "00501", "000000301"),
+        "GS*HP*PAYER*PROVIDER*20240110*1200*1*X*005010X221A1",
+        "ST*835*0001*005010X221A1",
+        "BPR*I*135*C*ACH*CCP*01*999999999*DA*123456*1512345678**01*888888888*DA*654321*20240112",
+        "TRN*1*CHK0001*1512345678",
+        "REF*EV*REC01",
+        "DTM*405*20240110",
+        "N1*PR*A&B HEALTH, INC",
+        "N3*1 PAYER WAY",
+        "N4*PAYTOWN*NY*10001",
+        "N1*PE*CLINIC ONE*XX*1234567893",
+        "CLP*PCN-1*1*250*120*30*12*CLM1*11*1",
+        "CAS*OA*23*10",
+        "NM1*QC*1*DOE*JANE*R***MI*MEM1",
+        "NM1*IL*1*DOE*JOHN****MI*SUB1",
+        "DTM*232*20240101",
+        "DTM*233*20240102",
+        "SVC*HC:99213:25*150*90**1",
+        "DTM*472*20240101",
+        "CAS*CO*45*40",
+        "CAS*PR*1*20*1*2*0",
+        "AMT*B6*110",
+        "SVC*HC:85025*100*30**1",
+        "DTM*472*20240102",
+        "CAS*PR*3*10",
+        "CAS*CO*45*50",
+        "LQ*HE*N130",
+        "CLP*PCN-2*4*80*0*0*12*CLM2*11*1",
+        "NM1*QC*1*ROE*RICHARD",
+        "SVC*HC:99212*80*0**1",
+        "CAS*CO*50*80",
+        "PLB*1512345678*20241231*WO:REF1*-15",
+        "SE*31*0001",
+        "GE*1*1",
+        "IEA*1*000000301"};
     std::vector<std::string> second = {isaSegment('*', ':', "00501", "000000302"),
                                        "GS*HP*PAYER*PROVIDER*20240111*1200*2*X*005010X221A1",
                                        "ST*835*0002*005010X221A1",

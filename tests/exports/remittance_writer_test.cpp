@@ -24,18 +24,20 @@ using edi::test::ScriptPlatform;
 using edi::test::TempDir;
 using Names = std::vector<std::string>;
 
-// Values keyed by claim and name (claim-level and service-line) or by name (transaction-level).
+// Values keyed by claim and name (claim-level and service-line) or by name (transaction-level); every name is tried
+// at all three levels.
 class FakeValues : public RemitValues {
   public:
     std::map<std::string, std::string> claim, trans, line;
     std::vector<std::string> lineCalls;
 
-    std::size_t claimCount() override { return 0; }
-    std::string claimValue(std::int64_t k, std::string_view name) override { return find(claim, key(k, name)); }
-    std::string transValue(std::string_view name) override { return find(trans, std::string(name)); }
-    std::string lineValue(std::int64_t k, std::string_view name, std::int64_t service) override {
-        lineCalls.push_back(key(k, name) + "|" + std::to_string(service));
-        return find(line, key(k, name));
+    void prepare(const std::vector<std::string>& names) override { names_ = names; }
+    RemitSources sourcesOf(std::size_t) override { return {}; }
+    std::string claimValue(std::int64_t k, std::size_t j) override { return find(claim, key(k, names_.at(j))); }
+    std::string transValue(std::size_t j) override { return find(trans, names_.at(j)); }
+    std::string lineValue(std::int64_t k, std::size_t j, std::int64_t service) override {
+        lineCalls.push_back(key(k, names_.at(j)) + "|" + std::to_string(service));
+        return find(line, key(k, names_.at(j)));
     }
     static std::string key(std::int64_t k, std::string_view name) {
         return std::to_string(k) + "|" + std::string(name);
@@ -46,6 +48,7 @@ class FakeValues : public RemitValues {
         auto it = m.find(k);
         return it == m.end() ? std::string() : it->second;
     }
+    std::vector<std::string> names_;
 };
 
 // A store of an 835 with `claims` CLP segments, loaded as the X12 File Utility loads it.
