@@ -48,8 +48,9 @@ int runExport(Platform& port, const Args& args, std::FILE* out) {
     const x12::SegmentStore& store = load.store;
     const std::string type = x12::CTL39400AB(store, 1, 1, "ST");
     if (type != "837" && type != "835") {
-        std::fprintf(stderr, "edi-tool export: %s holds a %s set; only 837 and 835 files are exported\n", file.c_str(),
-                     type.empty() ? "no transaction" : type.c_str());
+        const std::string what = type.empty() ? "no transaction set" : "a " + type + " set";
+        std::fprintf(stderr, "edi-tool export: %s holds %s; only 837 and 835 files are exported\n", file.c_str(),
+                     what.c_str());
         return kUnreadable;
     }
     if (exports::recordUnits(store) == 0) {
