@@ -1,6 +1,8 @@
 // edi-tool commands of the file tools: deid, info, hl7, csv. Each prints what its screen shows.
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/fileio.h"
 #include "cli/commands.h"
@@ -57,15 +59,106 @@ void printTree(std::FILE* out, const TreeNode& node, std::size_t depth) {
     for (const TreeNode& child : node.children) printTree(out, child, depth + 1);
 }
 
+// Keeps the tree nodes and the control-character report of a pass in temporary files, so that the output of a file
+// of any size needs a few megabytes. A pass usually finds each node right after the nodes above it, and then the
+// nodes in the order found are the lines of the window's tree; a file whose segments stray from their places (a
+// service line before any subscriber) gives nodes under a node already left, and only then is the tree built in
+// memory.
+class InfoSpool : public tools::FileInfoListener {
+  public:
+    InfoSpool() : nodes_(std::tmpfile()) {}
+    ~InfoSpool() override {
+        if (nodes_) std::fclose(nodes_);
+    }
+    InfoSpool(const InfoSpool&) = delete;
+    InfoSpool& operator=(const InfoSpool&) = delete;
+
+    void node(std::size_t id, std::size_t parent, std::string_view text) override {
+        // The nodes from the root to the last one found: a node under one of them keeps the order.
+        while (!path_.empty() && path_.back() != parent) path_.pop_back();
+        if (path_.empty()) inOrder_ = false;
+        const std::uint32_t depth = inOrder_ ? static_cast<std::uint32_t>(path_.size()) : 0;
+        path_.push_back(id);
+        const std::uint64_t head[2] = {parent, depth};
+        const auto size = static_cast<std::uint32_t>(text.size());
+        if (nodes_) {
+            std::fwrite(head, sizeof head, 1, nodes_);
+            std::fwrite(&size, sizeof size, 1, nodes_);
+            std::fwrite(text.data(), 1, text.size(), nodes_);
+        } else {
+            kept_.push_back({std::string(text), parent, depth});
+        }
+    }
+    void controlCharacter(unsigned char code, std::uint64_t offset) override { report.add(code, offset); }
+
+    // Prints the tree below `root`.
+    void printTree(std::FILE* out, const std::string& root) {
+        printLine(out, root);
+        std::vector<Kept> all;
+        const bool stream = inOrder_;
+        forEach([&](Kept&& node) {
+            if (stream)
+                printLine(out, std::string(2 * node.depth, ' ').append(node.text));
+            else
+                all.push_back(std::move(node));
+        });
+        if (stream) return;
+        std::vector<std::vector<std::size_t>> children(all.size() + 1);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].parent <= all.size()) children[all[i].parent].push_back(i + 1);
+        TreeNode tree;
+        build(tree, 0, children, all);
+        for (const TreeNode& child : tree.children) cli::printTree(out, child, 1);
+    }
+
+    tools::ControlReport report;
+
+  private:
+    struct Kept {
+        std::string text;
+        std::uint64_t parent = 0, depth = 0;
+    };
+    template <typename Take>
+    void forEach(Take take) {
+        if (!nodes_) {
+            for (Kept& k : kept_) take(std::move(k));
+            return;
+        }
+        std::rewind(nodes_);
+        std::uint64_t head[2];
+        std::uint32_t size = 0;
+        while (std::fread(head, sizeof head, 1, nodes_) == 1 && std::fread(&size, sizeof size, 1, nodes_) == 1) {
+            Kept k{std::string(size, '\0'), head[0], head[1]};
+            if (size && std::fread(k.text.data(), 1, size, nodes_) != size) break;
+            take(std::move(k));
+        }
+    }
+    static void build(TreeNode& into, std::size_t id, const std::vector<std::vector<std::size_t>>& children,
+                      std::vector<Kept>& all) {
+        into.children.resize(children[id].size());
+        for (std::size_t k = 0; k < children[id].size(); ++k) {
+            const std::size_t child = children[id][k];
+            into.children[k].text = std::move(all[child - 1].text);
+            build(into.children[k], child, children, all);
+        }
+    }
+
+    std::FILE* nodes_;
+    std::vector<Kept> kept_;  // the nodes, when no temporary file could be made
+    std::vector<std::size_t> path_{0};
+    bool inOrder_ = true;
+};
+
 int runInfo(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
     if (!readable("info", file)) return kUnreadable;
-    tools::FileInformation info = tools::CTLD47300A(port, file);
+    InfoSpool spool;
+    const tools::FileInfoTotals totals = tools::fileInfoPass(port, file, spool);
     printLine(out, tools::FileInfoWindow::kTitle);
-    printTree(out, info.tree, 0);
-    for (const std::string& label : tools::fileInfoLabels(info.totals)) printLine(out, label);
+    spool.printTree(out, file);
+    for (const std::string& label : tools::fileInfoLabels(totals)) printLine(out, label);
     // The report's lines end with CR LF; here each is one output line.
-    printLines(out, info.report, "\r\n");
+    spool.report.forEachLine([out](std::string_view line) { printLine(out, line.substr(0, line.size() - 2)); });
     return kOk;
 }
 

@@ -1,15 +1,22 @@
 #include "gui/file_info_window.h"
 
+#include <QAbstractListModel>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 #include "gui/screen_fonts.h"
 #include "gui/tabs.h"
@@ -32,6 +39,29 @@ void addChildren(QTreeWidgetItem* into, const TreeNode& node, const QIcon& icon)
 }
 
 }  // namespace
+
+// The control-character report as rows read when they are shown: a file with a line break after each segment has a
+// report line per segment, millions for a large file, and only the lines on screen are ever made.
+class ReportModel : public QAbstractListModel {
+  public:
+    explicit ReportModel(QObject* parent) : QAbstractListModel(parent) {}
+    void show(const tools::ControlReport* report) {
+        beginResetModel();
+        report_ = report;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        if (parent.isValid() || !report_) return 0;
+        return static_cast<int>(std::min<std::uint64_t>(report_->size(), std::numeric_limits<int>::max()));
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!report_ || !index.isValid() || role != Qt::DisplayRole) return {};
+        return fromCp1252(report_->line(static_cast<std::uint64_t>(index.row())));
+    }
+
+  private:
+    const tools::ControlReport* report_ = nullptr;
+};
 
 FileInfoWindow::FileInfoWindow(Platform& port, const std::string& startFolder, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), port_(port), model_(startFolder), mainWindow_(mainWindow) {
@@ -59,11 +89,25 @@ FileInfoWindow::FileInfoWindow(Platform& port, const std::string& startFolder, Q
     middle->addLayout(values, 2);
     layout->addLayout(middle, 3);
 
-    report_ = new QPlainTextEdit(this);
+    report_ = new QListView(this);
     report_->setObjectName(QStringLiteral("fileInfoReport"));
-    report_->setReadOnly(true);
     report_->setFont(screenFont(ScreenFont::NormalMedium));
-    report_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    report_->setUniformItemSizes(true);
+    report_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    reportModel_ = new ReportModel(this);
+    report_->setModel(reportModel_);
+    // The chosen lines can be copied, as from any text on screen.
+    auto* copy = new QAction(report_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    report_->addAction(copy);
+    connect(copy, &QAction::triggered, this, [this] {
+        QModelIndexList rows = report_->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end());
+        QStringList lines;
+        for (const QModelIndex& row : rows) lines << row.data().toString();
+        if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    });
     layout->addWidget(report_, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -87,6 +131,7 @@ FileInfoWindow::FileInfoWindow(Platform& port, const std::string& startFolder, Q
 
 void FileInfoWindow::selectFile() {
     tree_->clear();
+    reportModel_->show(nullptr);
     model_.selectFile(port_);
     showResult();
 }
@@ -108,7 +153,7 @@ void FileInfoWindow::showResult() {
     }
     const std::vector<std::string> labels = tools::fileInfoLabels(info.totals);
     for (std::size_t i = 0; i < labels.size() && i < values_.size(); ++i) values_[i]->setText(fromCp1252(labels[i]));
-    report_->setPlainText(fromCp1252(info.report));
+    reportModel_->show(&info.report);
 }
 
 }  // namespace edi::gui

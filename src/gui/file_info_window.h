@@ -8,7 +8,7 @@
 #include "tools/fileinfo/file_info.h"
 
 class QLabel;
-class QPlainTextEdit;
+class QListView;
 class QTreeWidget;
 
 namespace edi::gui {
@@ -36,7 +36,8 @@ class FileInfoWindow : public QWidget {
     QWidget* mainWindow_;
     QTreeWidget* tree_ = nullptr;
     std::vector<QLabel*> values_;
-    QPlainTextEdit* report_ = nullptr;
+    QListView* report_ = nullptr;
+    class ReportModel* reportModel_ = nullptr;
 };
 
 }  // namespace edi::gui

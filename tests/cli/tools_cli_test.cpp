@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/script_platform.h"
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
+#include "tools/fileinfo/file_info.h"
 
 namespace edi {
 namespace {
@@ -41,6 +43,41 @@ TEST(EdiToolTools, DeidWritesTheCopyAndReplacesOnlyANamedOne) {
     EXPECT_EQ(test::TempDir::read(dir.file("other.x12")), test::TempDir::read(dir.file("DI_c.x12")));
     EXPECT_EQ(tool(dir, "deid").status, 2);
     EXPECT_EQ(tool(dir, "deid '" + dir.file("none.x12") + "'").status, 1);
+}
+
+void printTree(std::string& out, const TreeNode& node, std::size_t depth) {
+    out += std::string(2 * depth, ' ') + node.text + "\n";
+    for (const TreeNode& child : node.children) printTree(out, child, depth + 1);
+}
+
+// The tree printed by edi-tool info is the window's tree, for files whose nodes come in the order of the tree and for
+// files where a node arrives under one already left (a service line before any subscriber, a claim after its set's
+// end): its children are grouped under it as the window groups them.
+TEST(EdiToolTools, InfoPrintsTheWindowsTree) {
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        std::vector<std::string> segments;
+    } cases[] = {
+        {"ordered.x12",
+         {test::isaSegment(), "GS*HC*A*B*20240101*1200*1*X*005010X222A1", "ST*837*1", "HL*1**20", "HL*2*1*22", "SBR*P",
+          "CLM*A*10", "SV1*HC:1*10", "HL*3*1*22", "SBR*P", "CLM*B*20", "SE*9*1", "GE*1*1", "IEA*1*1"}},
+        {"strayed.x12",
+         {test::isaSegment(), "ST*276*1", "SVC*HC:1*150", "SE*3*1", "CLM*LATE*5", "ST*837*2", "SBR*P", "CLM*A*10",
+          "SE*4*2", "IEA*1*1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.write(c.name, test::x12File(c.segments, '*', ':', '~', "\r\n"));
+        test::ScriptPlatform port;
+        const tools::FileInformation info = tools::CTLD47300A(port, file);
+        std::string want = "X12 File Information\n";
+        printTree(want, info.tree, 0);
+        ToolRun run = tool(dir, "info '" + file + "'");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.substr(0, want.size()), want);
+        EXPECT_NE(run.out.find("\nCharacter(13):Position(106)\nCharacter(10):Position(107)\n"), std::string::npos);
+    }
 }
 
 TEST(EdiToolTools, InfoHl7AndCsvPrintTheirScreens) {

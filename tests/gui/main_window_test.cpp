@@ -576,9 +576,8 @@ class MainWindowTest : public QObject {
         QVERIFY2(
             values.contains(QStringLiteral("Claims: 1")) && values.contains(QStringLiteral("Claims Total: 150.00")),
             qPrintable(values.join(QLatin1Char(','))));
-        QVERIFY(info->findChild<QPlainTextEdit*>(QStringLiteral("fileInfoReport"))
-                    ->toPlainText()
-                    .startsWith(QStringLiteral("Character(13):Position(8)")));
+        QAbstractItemModel* report = info->findChild<QListView*>(QStringLiteral("fileInfoReport"))->model();
+        QCOMPARE(report->index(0, 0).data().toString(), QStringLiteral("Character(13):Position(8)"));
         QTreeWidgetItem* root = info->tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QString::fromStdString(claims));
         info->tree()->setCurrentItem(root->child(1));

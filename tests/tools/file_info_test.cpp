@@ -146,8 +146,10 @@ TEST(FileInfo, EveryControlCharacterIsReportedWithItsOffset) {
         if (c == '\r' || c == '\n' || c == '\t')
             want += "Character(" + std::to_string(static_cast<int>(c)) + "):Position(" + std::to_string(i) + ")\r\n";
     }
-    EXPECT_EQ(info.report, want);
-    EXPECT_EQ(info.report.rfind("Character(13):Position(106)\r\nCharacter(10):Position(107)\r\n", 0), 0u);
+    EXPECT_EQ(info.report.text(), want);
+    EXPECT_EQ(info.report.line(0), "Character(13):Position(106)");
+    EXPECT_EQ(info.report.line(1), "Character(10):Position(107)");
+    EXPECT_EQ(info.report.line(info.report.size()), "");
 
     std::string report;
     CTLD47300D(report, 'A', 5);
@@ -265,7 +267,34 @@ TEST(FileInfo, MissingAndForeignFiles) {
     FileInformation text = CTLD47300A(port, dir.write("notes.txt", "Dear reader,~\nCLM~ nothing else"));
     EXPECT_EQ(text.totals.claims, 1u);
     EXPECT_EQ(text.totals.controlCharacters, 1u);
-    EXPECT_EQ(text.report, "Character(10):Position(13)\r\n");
+    EXPECT_EQ(text.report.text(), "Character(10):Position(13)\r\n");
+}
+
+// A report longer than what stays in memory: the lines kept in the temporary file read back in order and one by
+// one, wherever they lie (the memory part, the file, the part not yet written).
+TEST(FileInfo, ReportBeyondMemoryReadsBackWhole) {
+    ControlReport report;
+    std::string want;
+    const std::uint64_t count = 2 * ControlReport::kMemoryEntries + 12345;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const auto code = static_cast<unsigned char>(i % 3 == 0 ? 13 : i % 3 == 1 ? 10 : 0);
+        const std::uint64_t offset = i * 37 + (i > count / 2 ? 5000000000ULL : 0);
+        report.add(code, offset);
+        report.add('A', offset);  // not a control character: no line
+        CTLD47300D(want, code, offset);
+    }
+    ASSERT_EQ(report.size(), count);
+    EXPECT_EQ(report.text(), want);
+    for (const std::uint64_t i : {std::uint64_t{0}, std::uint64_t{ControlReport::kMemoryEntries - 1},
+                                  std::uint64_t{ControlReport::kMemoryEntries}, count / 2 + 1, count - 1}) {
+        SCOPED_TRACE(i);
+        std::string line;
+        const auto code = static_cast<unsigned char>(i % 3 == 0 ? 13 : i % 3 == 1 ? 10 : 0);
+        CTLD47300D(line, code, i * 37 + (i > count / 2 ? 5000000000ULL : 0));
+        EXPECT_EQ(report.line(i) + "\r\n", line);
+    }
+    ControlReport moved = std::move(report);
+    EXPECT_EQ(moved.line(count - 1) + "\r\n", want.substr(want.rfind("Char")));
 }
 
 TEST(FileInfo, PiecesAndAmounts) {
@@ -306,7 +335,7 @@ TEST(FileInfo, SelectingASecondFileShowsOnlyItsReport) {
     EXPECT_EQ(window.info().totals.controlCharacters, 4u);
     ASSERT_TRUE(window.selectFile(port));
     EXPECT_EQ(window.file(), b);
-    EXPECT_EQ(window.info().report, "Character(10):Position(106)\r\nCharacter(10):Position(115)\r\n");
+    EXPECT_EQ(window.info().report.text(), "Character(10):Position(106)\r\nCharacter(10):Position(115)\r\n");
     EXPECT_EQ(port.dialogs[0], "open|*.*|Select X12 File|" + dir.path().string());
     // A cancelled dialog leaves the window empty.
     EXPECT_FALSE(window.selectFile(port));
@@ -326,7 +355,7 @@ TEST(FileInfo, EveryCorpusFileAgreesWithAPlainCount) {
         FileInformation info = CTLD47300A(port, path.string());
         std::string report;
         for (std::size_t i = 0; i < bytes.size(); ++i) CTLD47300D(report, static_cast<unsigned char>(bytes[i]), i);
-        ASSERT_EQ(info.report, report);
+        ASSERT_EQ(info.report.text(), report);
         const x12::Delims d = toolDelims(path.string());
         std::uint64_t clm = 0, clp = 0, lines = 0;
         std::size_t start = 0, term;

@@ -1,5 +1,6 @@
 #include "tools/fileinfo/file_info.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -270,9 +271,7 @@ class Gather : public FileInfoListener {
         if (nodes_.size() <= id) nodes_.resize(id + 1);
         nodes_[id] = {std::string(text), parent};
     }
-    void controlCharacter(unsigned char code, std::uint64_t offset) override {
-        writer_.append(info_.report, code, offset);
-    }
+    void controlCharacter(unsigned char code, std::uint64_t offset) override { info_.report.add(code, offset); }
     // Builds the tree: children follow their parents in the order they were added.
     void finish() {
         std::vector<std::vector<std::size_t>> children(nodes_.size() + 1);
@@ -294,7 +293,6 @@ class Gather : public FileInfoListener {
         std::size_t parent = 0;
     };
     FileInformation& info_;
-    ControlReportWriter writer_;
     std::vector<Node> nodes_{1};
 };
 
@@ -416,6 +414,79 @@ std::string_view ControlReportWriter::line(unsigned char byte, std::uint64_t off
     }
     if (byte != code_ || digits_ != prefixFor_) writePrefix(byte);
     return {line_ + start_, kSize - start_};
+}
+
+void ControlReport::FileCloser::operator()(std::FILE* f) const {
+    std::fclose(f);
+}
+
+ControlReport::ControlReport() = default;
+ControlReport::~ControlReport() = default;
+ControlReport::ControlReport(ControlReport&&) noexcept = default;
+ControlReport& ControlReport::operator=(ControlReport&&) noexcept = default;
+
+void ControlReport::add(unsigned char byte, std::uint64_t offset) {
+    if (byte >= 32) return;
+    ++count_;
+    if (head_.size() < kMemoryEntries || noSpool_) {
+        head_.push_back(pack(byte, offset));
+        return;
+    }
+    tail_.push_back(pack(byte, offset));
+    if (tail_.size() == kMemoryEntries) spill();
+}
+
+void ControlReport::spill() {
+    if (tail_.empty()) return;
+    if (!spool_ && !noSpool_) spool_.reset(std::tmpfile());
+    const bool written = spool_ && std::fseek(spool_.get(), 0, SEEK_END) == 0 &&
+                         std::fwrite(tail_.data(), sizeof tail_[0], tail_.size(), spool_.get()) == tail_.size();
+    if (!written) {
+        // Without a temporary file (none can be made, or the disk is full) the report stays whole in memory.
+        noSpool_ = true;
+        return;
+    }
+    spooled_ += tail_.size();
+    tail_.clear();
+}
+
+std::uint64_t ControlReport::entry(std::uint64_t i) const {
+    if (i < head_.size()) return head_[i];
+    i -= head_.size();
+    if (i >= spooled_) return tail_[i - spooled_];
+    if (cache_.empty() || i < cacheFirst_ || i >= cacheFirst_ + cache_.size()) {
+        constexpr std::uint64_t kBlock = 4096;
+        cacheFirst_ = i - i % kBlock;
+        cache_.assign(std::min<std::uint64_t>(kBlock, spooled_ - cacheFirst_), 0);
+        std::fflush(spool_.get());
+        if (std::fseek(spool_.get(), static_cast<long>(cacheFirst_ * sizeof cache_[0]), SEEK_SET) != 0 ||
+            std::fread(cache_.data(), sizeof cache_[0], cache_.size(), spool_.get()) != cache_.size())
+            std::fill(cache_.begin(), cache_.end(), 0);
+    }
+    return cache_[i - cacheFirst_];
+}
+
+std::string ControlReport::line(std::uint64_t i) const {
+    if (i >= count_) return {};
+    const std::uint64_t e = entry(i);
+    std::string text;
+    CTLD47300D(text, static_cast<unsigned char>(e & 31), e >> 5);
+    text.resize(text.size() - 2);
+    return text;
+}
+
+void ControlReport::forEachLine(const std::function<void(std::string_view)>& take) const {
+    ControlReportWriter writer;
+    for (std::uint64_t i = 0; i < count_; ++i) {
+        const std::uint64_t e = entry(i);
+        take(writer.line(static_cast<unsigned char>(e & 31), e >> 5));
+    }
+}
+
+std::string ControlReport::text() const {
+    std::string out;
+    forEachLine([&out](std::string_view line) { out.append(line); });
+    return out;
 }
 
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener) {

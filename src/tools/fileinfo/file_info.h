@@ -4,6 +4,9 @@
 // batches, claims, remittances and service lines, and a report of every control character with its byte position.
 // The pass itself holds one segment at a time; the tree and the report go to a listener as they are found.
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +88,50 @@ class ControlReportWriter {
     bool started_ = false;
 };
 
+// The control-character report of a pass as entries (the byte and its offset), eight bytes each: the first
+// kMemoryEntries stay in memory, the rest go to an unnamed temporary file, so the report of a file of any size costs a
+// few megabytes of memory. Its lines are the lines of CTLD47300D, written when they are read.
+class ControlReport {
+  public:
+    ControlReport();
+    ~ControlReport();
+    ControlReport(ControlReport&&) noexcept;
+    ControlReport& operator=(ControlReport&&) noexcept;
+
+    // Adds the entry of `byte` at `offset` when `byte` is a control character (below 32).
+    void add(unsigned char byte, std::uint64_t offset);
+    // Number of lines.
+    std::uint64_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Line `i` (from 0) without its CR LF; "" past the end.
+    std::string line(std::uint64_t i) const;
+    // Every line in order, each with its CR LF, valid during the call.
+    void forEachLine(const std::function<void(std::string_view)>& take) const;
+    // The whole report, lines ending with CR LF (for small reports).
+    std::string text() const;
+
+    // Entries kept in memory before the temporary file is used.
+    static constexpr std::size_t kMemoryEntries = std::size_t{1} << 17;
+
+  private:
+    static std::uint64_t pack(unsigned char byte, std::uint64_t offset) { return offset << 5 | byte; }
+    std::uint64_t entry(std::uint64_t i) const;
+    void spill();
+
+    struct FileCloser {
+        void operator()(std::FILE* f) const;
+    };
+    std::vector<std::uint64_t> head_;  // the first entries, up to kMemoryEntries
+    std::vector<std::uint64_t> tail_;  // entries not yet written to the file
+    std::unique_ptr<std::FILE, FileCloser> spool_;
+    std::uint64_t spooled_ = 0;  // entries in the file
+    std::uint64_t count_ = 0;
+    bool noSpool_ = false;  // no temporary file could be made: everything stays in memory
+    // The block of the file read last by line().
+    mutable std::vector<std::uint64_t> cache_;
+    mutable std::uint64_t cacheFirst_ = 0;
+};
+
 // The pass over `file` under the meter "Parsing File " + name: everything found goes to `listener`; returns the
 // counts and totals. A missing file gives zeros and no message; open and read failures are shown.
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener);
@@ -93,7 +140,7 @@ FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoLis
 struct FileInformation {
     TreeNode tree;
     FileInfoTotals totals;
-    std::string report;
+    ControlReport report;
 };
 
 // CTLD47300A: the pass over `file` with the tree and the report gathered.
