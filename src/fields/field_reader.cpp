@@ -10,8 +10,11 @@ namespace edi::fields {
 using x12::SegKind;
 
 namespace {
-constexpr std::uint64_t kLongKey = ~std::uint64_t{0};
-}
+// Rows longer than this, and the rows of an item after this many of its bytes, are read by scanning their text: the
+// map of a hostile item of gigabytes stays small.
+constexpr std::size_t kMappedRowLimit = std::size_t{1} << 16;
+constexpr std::size_t kMappedItemLimit = std::size_t{1} << 22;
+}  // namespace
 
 FieldReader::FieldReader(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
                          x12::Delims delims, const ItemLayout& layout, Lookup lookup)
@@ -29,8 +32,7 @@ bool FieldReader::selectItem(std::int64_t item) {
     item = std::min<std::int64_t>(item, static_cast<std::int64_t>(index_.size()));
     if (item == item_.number) return true;
     ItemRows& it = item_;
-    it = ItemRows{};
-    it.number = item;
+    resetItem(it, item);
     it.first = index_[static_cast<std::size_t>(item - 1)];
     if (layout_.seekItem)
         while (it.first > 0 && it.first < limit_ && store_.value(it.first, layout_.items) != item) ++it.first;
@@ -41,7 +43,10 @@ bool FieldReader::selectItem(std::int64_t item) {
     if (layout_.startLevel.empty()) it.start = it.first;
     const bool occurrences = !layout_.occurrence.text.empty();
     for (std::size_t r = it.first; r < it.end; ++r) {
+        mapRow(r);
         it.keys.push_back(segmentKey(store_.segId(r)));
+        it.idBits |= keyBit(it.keys.back());
+        chainRow(static_cast<std::uint32_t>(r - it.first), it.keys.back());
         if (store_.kind(r) == SegKind::HL) {
             if (!it.firstLevel) it.firstLevel = r;
             if (!it.start && elementOf(r, 3) == layout_.startLevel) it.start = r;
@@ -52,39 +57,123 @@ bool FieldReader::selectItem(std::int64_t item) {
     return true;
 }
 
-std::uint64_t FieldReader::key(std::size_t r) const {
-    if (r >= item_.first && r < item_.end) return item_.keys[r - item_.first];
+void FieldReader::resetItem(ItemRows& it, std::int64_t item) {
+    it.number = item;
+    it.first = it.end = it.start = it.firstLevel = 0;
+    it.occurrences.clear();
+    it.keys.clear();
+    it.is5010 = -1;
+    it.runStart = it.runEnd = 0;
+    it.zoneOccurrence = -1;
+    it.lines.clear();
+    it.texts.clear();
+    it.at.assign(1, 0);
+    it.seps.clear();
+    it.mapped.clear();
+    it.mappedBytes = 0;
+    it.idBits = 0;
+    it.chained = true;
+    it.idKeys.clear();
+    it.idFirst.clear();
+    it.idLast.clear();
+    it.nextSame.clear();
+}
+
+void FieldReader::chainRow(std::uint32_t i, std::uint64_t k) {
+    // Searches for an anchor or a follower then visit the rows of its identifier only (the item's REF or AMT rows)
+    // instead of every row of the item.
+    ItemRows& it = item_;
+    it.nextSame.push_back(kNoRow);
+    if (!it.chained) return;
+    for (std::size_t j = 0; j < it.idKeys.size(); ++j) {
+        if (it.idKeys[j] != k) continue;
+        it.nextSame[it.idLast[j]] = i;
+        it.idLast[j] = i;
+        return;
+    }
+    if (it.idKeys.size() == kChainedKeys) {
+        it.chained = false;
+        return;
+    }
+    it.idKeys.push_back(k);
+    it.idFirst.push_back(i);
+    it.idLast.push_back(i);
+}
+
+std::uint32_t FieldReader::firstWithKey(std::uint64_t key, std::size_t from) const {
+    const ItemRows& it = item_;
+    for (std::size_t j = 0; j < it.idKeys.size(); ++j) {
+        if (it.idKeys[j] != key) continue;
+        std::uint32_t i = it.idFirst[j];
+        while (i != kNoRow && i < from) i = it.nextSame[i];
+        return i;
+    }
+    return kNoRow;
+}
+
+void FieldReader::mapRow(std::size_t r) {
+    // Every lookup of the item reads elements of its few rows: their separators are found once, so an element is
+    // one subtraction instead of a scan of the text.
+    ItemRows& it = item_;
+    const std::string_view text = store_.segText(r);
+    const bool mapped = text.size() <= kMappedRowLimit && it.mappedBytes + text.size() <= kMappedItemLimit;
+    if (mapped) {
+        const char sep = delims_.elem;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == sep) it.seps.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (mapped) it.mappedBytes += text.size();
+    it.texts.push_back(text);
+    it.mapped.push_back(mapped);
+    it.at.push_back(static_cast<std::uint32_t>(it.seps.size()));
+}
+
+std::uint64_t FieldReader::storeKey(std::size_t r) const {
     return segmentKey(store_.segId(r));
 }
 
-bool FieldReader::is(std::size_t r, const SegmentId& s) const {
-    return key(r) == s.key && (s.key != kLongKey || store_.segId(r) == s.text);
+bool FieldReader::sameLongId(std::size_t r, const SegmentId& s) const {
+    return store_.segId(r) == s.text;
 }
 
 bool FieldReader::isLevel(std::size_t r) const {
     return store_.kind(r) == SegKind::HL;
 }
 
-std::string_view FieldReader::elementOf(std::size_t r, std::size_t n) const {
+std::string_view FieldReader::scannedElement(std::size_t r, std::size_t n) const {
     return n == 0 ? store_.segId(r) : x12::element(store_.segText(r), n, delims_.elem);
 }
 
+namespace {
+
+// Equal texts compared byte by byte: qualifiers and codes are a few bytes, fewer than a call of memcmp is worth.
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 bool FieldReader::qualifies(std::size_t r, std::string_view qual) const {
     if (qual.empty()) return true;
-    if (layout_.qualifiers == QualifierMatch::Exact) return elementOf(r, 1) == qual;
-    return elementOf(r, 1).starts_with(qual);
+    const std::string_view first = elementOf(r, 1);
+    if (layout_.qualifiers == QualifierMatch::Exact) return sameText(first, qual);
+    return first.size() >= qual.size() && sameText(first.substr(0, qual.size()), qual);
 }
 
 bool FieldReader::holds(std::size_t r, const Condition& cond) const {
     if (!cond.element) return true;
-    const std::string_view v = elementOf(r, cond.element);
-    std::string_view values = cond.values;
-    for (;;) {
-        const std::size_t comma = values.find(',');
-        if (values.substr(0, comma) == v) return true;
-        if (comma == std::string_view::npos) return false;
-        values.remove_prefix(comma + 1);
+    const std::string_view v = elementOf(r, cond.element), values = cond.values;
+    // One of the comma-separated values (an empty one included) equals the element.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= values.size(); ++i) {
+        if (i < values.size() && values[i] != ',') continue;
+        if (sameText(values.substr(start, i - start), v)) return true;
+        start = i + 1;
     }
+    return false;
 }
 
 std::string_view FieldReader::fieldOf(std::size_t r, std::size_t element, std::size_t sub) const {
@@ -180,7 +269,22 @@ std::size_t FieldReader::followerAfter(std::size_t anchor, const SegmentId& anch
                                        const SegmentId& follower, std::string_view followerQual, std::size_t end,
                                        const Condition& cond, std::int64_t nth,
                                        std::span<const SegmentId> stops) const {
+    // Inside the item, a follower its rows lack is found nowhere.
+    if (anchor >= item_.first && end <= item_.end && !itemMayHave(follower)) return 0;
     std::int64_t seen = 0;
+    if (!stopAtAnchor && item_.chained && anchor >= item_.first && anchor < item_.end && end <= item_.end &&
+        stops.empty()) {
+        // A walk to the end of the item visits the follower's rows only. (A walk that the next anchor ends, such as
+        // one service line's, is short: it reads its few rows.)
+        for (std::uint32_t i = firstWithKey(follower.key, anchor - item_.first + 1); i != kNoRow;
+             i = item_.nextSame[i]) {
+            const std::size_t r = item_.first + i;
+            if (r >= end) return 0;
+            if (follower.key == kLongKey && !sameLongId(r, follower)) continue;
+            if (qualifies(r, followerQual) && holds(r, cond) && ++seen >= nth) return r;
+        }
+        return 0;
+    }
     for (std::size_t r = anchor + 1; r < end; ++r) {
         if (stopAtAnchor && is(r, anchorSeg)) return 0;
         for (const SegmentId& stop : stops)
@@ -192,8 +296,20 @@ std::size_t FieldReader::followerAfter(std::size_t anchor, const SegmentId& anch
 
 std::size_t FieldReader::itemAnchor(const SegmentId& seg, std::string_view qual, std::int64_t occurrence,
                                     const Condition& cond) const {
-    if (!item_.start) return 0;
+    if (!item_.start || !itemMayHave(seg)) return 0;
     std::int64_t counter = 1;
+    if (item_.chained) {
+        for (std::uint32_t i = firstWithKey(seg.key, item_.start - item_.first); i != kNoRow; i = item_.nextSame[i]) {
+            const std::size_t r = item_.first + i;
+            if (seg.key == kLongKey && !sameLongId(r, seg)) continue;
+            if (counter < occurrence) {
+                ++counter;
+                continue;
+            }
+            if (counter == occurrence && qualifies(r, qual) && holds(r, cond)) return r;
+        }
+        return 0;
+    }
     for (std::size_t r = item_.start; r < item_.end; ++r) {
         if (!is(r, seg)) continue;
         if (counter < occurrence) {
@@ -212,11 +328,24 @@ std::size_t FieldReader::firstAnchor(const SegmentId& seg, std::string_view qual
 }
 
 std::size_t FieldReader::searchFile(const FieldRow& row, const Source& s, std::string_view qual) const {
-    std::int64_t levels = 1;
     std::size_t anchor = 0;
-    for (std::size_t r = 1; r < limit_ && !anchor; ++r) {
-        if (row.bound && isLevel(r) && ++levels > row.bound) return 0;
-        if (is(r, s.anchor) && qualifies(r, qual) && holds(r, s.anchorCond)) anchor = r;
+    bool known = false;
+    for (const FileAnchor& a : fileAnchors_) {
+        if (a.key == s.anchor.key && a.text == s.anchor.text && a.qual == qual &&
+            a.condElement == s.anchorCond.element && a.condValues == s.anchorCond.values && a.bound == row.bound) {
+            anchor = a.row;
+            known = true;
+            break;
+        }
+    }
+    if (!known) {
+        std::int64_t levels = 1;
+        for (std::size_t r = 1; r < limit_ && !anchor; ++r) {
+            if (row.bound && isLevel(r) && ++levels > row.bound) break;
+            if (is(r, s.anchor) && qualifies(r, qual) && holds(r, s.anchorCond)) anchor = r;
+        }
+        fileAnchors_.push_back(
+            {s.anchor.key, s.anchor.text, qual, s.anchorCond.values, s.anchorCond.element, row.bound, anchor});
     }
     if (!anchor || (row.anchorGuard && elementOf(anchor, row.anchorGuard).empty())) return 0;
     if (s.follower.text.empty()) return anchor;
@@ -235,7 +364,7 @@ std::size_t FieldReader::searchFileNth(const Source& s, std::string_view qual, s
 std::size_t FieldReader::searchItemBlock(const Source& s, std::string_view qual, std::int64_t n) const {
     // The block of anchors that opens the item: counting stops at the first line and, once an anchor was seen, at
     // the first row of another segment.
-    if (!item_.start || n < 1) return 0;
+    if (!item_.start || n < 1 || !itemMayHave(s.anchor)) return 0;
     std::int64_t seen = 0;
     for (std::size_t r = item_.start; r < item_.end; ++r) {
         if (!layout_.line.text.empty() && is(r, layout_.line)) return 0;
@@ -313,21 +442,57 @@ std::size_t FieldReader::searchItemLettered(const Source& s, std::string_view qu
     return 0;
 }
 
-std::size_t FieldReader::searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence, std::int64_t number,
-                                    std::int64_t nth) {
+std::size_t FieldReader::lineAnchor(const FieldRow& row, std::int64_t occurrence, std::int64_t number, bool& first) {
     ensureZone(occurrence);
     // The first line of the zone serves a row without a line number; later lines then do not end the walk.
-    const bool first = row.line == LineChoice::First;
+    first = row.line == LineChoice::First;
     if (row.line == LineChoice::Fixed) number = row.lineNumber;
-    std::size_t anchor = 0;
-    for (const auto& [r, n] : item_.lines) {
-        if (first || n == number) {
-            anchor = r;
-            break;
-        }
-    }
+    for (const auto& [r, n] : item_.lines)
+        if (first || n == number) return r;
+    return 0;
+}
+
+std::size_t FieldReader::searchLine(const FieldRow& row, const Source& s, std::int64_t occurrence, std::int64_t number,
+                                    std::int64_t nth) {
+    bool first = false;
+    const std::size_t anchor = lineAnchor(row, occurrence, number, first);
     if (!anchor || s.follower.text.empty()) return anchor;
     return followerAfter(anchor, s.anchor, !first, s.follower, s.followerQual, item_.end, s.followerCond, nth);
+}
+
+void FieldReader::searchSources(const ResolvedField& f, const Source* first, std::size_t count, std::int64_t occurrence,
+                                std::int64_t line, std::size_t* rows) {
+    // The same anchor and the same follower rows for every source: the walk is made once and each follower row is
+    // tested against every source's condition, so each source gets the row its own walk would have found.
+    const FieldRow& row = *f.row;
+    const Source& s = *first;
+    std::fill(rows, rows + count, std::size_t{0});
+    std::size_t anchor = 0;
+    bool stopAtAnchor = false;
+    std::int64_t nth = 1;
+    const std::string_view qual = qualifierOf(s);
+    if (row.search == SearchKind::Item) {
+        anchor = itemAnchor(s.anchor, qual, occurrence, s.anchorCond);
+        stopAtAnchor = !qual.empty();
+    } else {
+        bool firstLine = false;
+        anchor =
+            lineAnchor(row, occurrence, row.line == LineChoice::Caller && f.number <= 0 ? line : f.number, firstLine);
+        stopAtAnchor = !firstLine;
+        nth = f.repeat;
+    }
+    if (!anchor || !itemMayHave(s.follower)) return;
+    std::int64_t seen[kSharedWalk] = {};
+    std::size_t open = count;
+    for (std::size_t r = anchor + 1; r < item_.end && open; ++r) {
+        if (stopAtAnchor && is(r, s.anchor)) return;
+        if (!is(r, s.follower) || !qualifies(r, s.followerQual)) continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (rows[i] || !holds(r, first[i].followerCond) || ++seen[i] < nth) continue;
+            rows[i] = r;
+            --open;
+        }
+    }
 }
 
 std::size_t FieldReader::searchRun(const Source& s, std::string_view qual) {
@@ -384,13 +549,18 @@ std::size_t FieldReader::searchUnitRepeat(const Source& s, std::string_view qual
 
 std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence,
                                          std::int64_t line) {
+    return readAt(f, s, searchSource(f, s, occurrence, line));
+}
+
+std::size_t FieldReader::searchSource(const ResolvedField& f, const Source& s, std::int64_t occurrence,
+                                      std::int64_t line) {
     const FieldRow& row = *f.row;
     const std::string_view qual = qualifierOf(s);
     std::size_t r = 0;
     switch (row.search) {
         case SearchKind::Empty:
         case SearchKind::OccurrenceSum:
-            return {};
+            return 0;
         case SearchKind::File:
             r = searchFile(row, s, qual);
             break;
@@ -436,6 +606,11 @@ std::string_view FieldReader::readSource(const ResolvedField& f, const Source& s
             r = searchUnitRepeat(s, qual, f.number);
             break;
     }
+    return r;
+}
+
+std::string_view FieldReader::readAt(const ResolvedField& f, const Source& s, std::size_t r) const {
+    const FieldRow& row = *f.row;
     if (!r || (row.valueGuard && elementOf(r, row.valueGuard).empty())) return {};
     const bool elementFromSuffix = row.suffix == SuffixKind::TwoDigits || row.suffix == SuffixKind::LetterNumber;
     std::size_t element = elementFromSuffix ? static_cast<std::size_t>(f.composite) : s.element;
@@ -494,6 +669,7 @@ std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrenc
     if (row.occurrence) occurrence = row.occurrence;
     if (row.search == SearchKind::OccurrenceSum)
         return row.sources.empty() ? std::string() : occurrenceSum(row.sources[0]);
+    if (!row.walks.empty()) return evaluateWalks(f, occurrence, line);
     if (row.sum) {
         // Every source adds its amount; a zero total names nothing.
         DecimalSum sum;
@@ -509,13 +685,35 @@ std::string FieldReader::evaluate(const ResolvedField& f, std::int64_t occurrenc
     return {};
 }
 
-// ---- entry points
-
-std::string FieldReader::value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence,
-                               std::int64_t line) {
-    if (!field.row || !selectItem(item)) return {};
-    return evaluate(field, occurrence, line);
+std::string FieldReader::evaluateWalks(const ResolvedField& f, std::int64_t occurrence, std::int64_t line) {
+    // Runs of sources that share one walk (the six triples of a CAS, each with its reason code) are searched
+    // together; the value is still the first source's that finds one, or the sum of all.
+    const FieldRow& row = *f.row;
+    std::size_t rows[kSharedWalk];
+    DecimalSum sum;
+    std::size_t i = 0;
+    for (const std::uint8_t count : row.walks) {
+        if (count == 1) {
+            rows[0] = searchSource(f, row.sources[i], occurrence, line);
+        } else {
+            searchSources(f, &row.sources[i], count, occurrence, line, rows);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string_view raw = readAt(f, row.sources[i + k], rows[k]);
+            if (row.sum) {
+                sum.add(raw);
+            } else if (!raw.empty()) {
+                return transform(f, raw);
+            }
+        }
+        i += count;
+    }
+    if (row.sum) return sum.isZero() ? std::string() : sum.text();
+    if (row.transform == Transform::Codes && row.codes) return row.codes->text({});
+    return {};
 }
+
+// ---- entry points
 
 std::string FieldReader::fileValue(const ResolvedField& field) {
     if (!field.row) return {};

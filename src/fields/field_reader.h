@@ -28,7 +28,10 @@ class FieldReader {
 
     // The value of a resolved field for occurrence `occurrence` of `item` ("" for an item of 0 or less, an unknown
     // name or a suffix that leaves nothing to read); `line` is the line read by rows that take the caller's line.
-    std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence, std::int64_t line = 0);
+    std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence, std::int64_t line = 0) {
+        if (!field.row || ((item != item_.number || item <= 0) && !selectItem(item))) return {};
+        return evaluate(field, occurrence, line);
+    }
 
     // The value of a resolved field whose search reads the whole store (a file search), whatever item is current
     // and whether the store has items at all; "" for any other field.
@@ -64,10 +67,47 @@ class FieldReader {
         std::size_t runStart = 0, runEnd = 0;                     // its run [runStart, runEnd); 0 when not yet known
         std::int64_t zoneOccurrence = -1;                         // the occurrence whose lines are in `lines`
         std::vector<std::pair<std::size_t, std::int64_t>> lines;  // line rows of that zone with their numbers
+        // Where the element separators of its rows are: row first + i has texts[i] and its separators at the
+        // offsets seps[at[i]] .. seps[at[i + 1] - 1]; a row that is not mapped (too long, or beyond
+        // what an item maps) has 0 in `mapped`.
+        std::vector<std::string_view> texts;
+        std::vector<std::uint32_t> at;
+        std::vector<std::uint32_t> seps;
+        std::vector<std::uint8_t> mapped;
+        std::size_t mappedBytes = 0;
+        std::uint64_t idBits =
+            0;  // keyBit of the key of each of its rows: a search for a segment it lacks ends at once
+        // The rows of each identifier, chained: idKeys holds its distinct keys (at most kChainedKeys), idFirst the
+        // offset of the first row of each, nextSame the offset of the next row with the same key (kNoRow at the
+        // last). `chained` is false when the item has more distinct identifiers than that; searches then scan.
+        bool chained = true;
+        std::vector<std::uint64_t> idKeys;
+        std::vector<std::uint32_t> idFirst, idLast, nextSame;
     };
+    static constexpr std::uint32_t kNoRow = ~std::uint32_t{0};
+    static constexpr std::size_t kSharedWalk = 8;  // sources searched in one walk at most (as FieldRow::walks)
+    static constexpr std::size_t kChainedKeys = 32;
+    // The offset (row - first) of the first row of the current item at or after offset `from` whose key is `key`;
+    // kNoRow when there is none. Only for a chained item.
+    std::uint32_t firstWithKey(std::uint64_t key, std::size_t from) const;
+    // Adds row offset i with key k to the chains of the current item.
+    void chainRow(std::uint32_t i, std::uint64_t k);
+    // One bit of 64 for an identifier key.
+    static std::uint64_t keyBit(std::uint64_t key) { return std::uint64_t{1} << ((key * 0x9E3779B97F4A7C15ull) >> 58); }
+    // False when no row of the current item has the identifier of `s` (true is a maybe).
+    bool itemMayHave(const SegmentId& s) const { return item_.idBits & keyBit(s.key); }
+    // Makes `it` the empty record of `item`, keeping the memory of its lists for the next item.
+    static void resetItem(ItemRows& it, std::int64_t item);
+    // Records where the element separators of row `r`, the next row of the current item, are.
+    void mapRow(std::size_t r);
 
+    static constexpr std::uint64_t kLongKey = ~std::uint64_t{0};
+    // The identifier key of row r: the item's rows have theirs at hand, other rows are read from the store.
     std::uint64_t key(std::size_t r) const;
+    std::uint64_t storeKey(std::size_t r) const;
     bool is(std::size_t r, const SegmentId& s) const;
+    bool sameLongId(std::size_t r, const SegmentId& s) const;
+    std::string_view scannedElement(std::size_t r, std::size_t n) const;
     bool isLevel(std::size_t r) const;
     bool qualifies(std::size_t r, std::string_view qual) const;
     bool holds(std::size_t r, const Condition& cond) const;
@@ -83,7 +123,17 @@ class FieldReader {
     std::size_t runAnchor(const SegmentId& seg, std::string_view qual);
 
     std::string evaluate(const ResolvedField& f, std::int64_t occurrence, std::int64_t line);
+    std::string evaluateWalks(const ResolvedField& f, std::int64_t occurrence, std::int64_t line);
     std::string_view readSource(const ResolvedField& f, const Source& s, std::int64_t occurrence, std::int64_t line);
+    // The row a source's search finds (0: none), and the value it reads there.
+    std::size_t searchSource(const ResolvedField& f, const Source& s, std::int64_t occurrence, std::int64_t line);
+    std::string_view readAt(const ResolvedField& f, const Source& s, std::size_t r) const;
+    // Sources [first, first + count) of an Item or Line row that walk from one anchor to one follower segment and
+    // differ only in their follower's condition and their element (FieldRow::walks): the row each finds, in one walk.
+    void searchSources(const ResolvedField& f, const Source* first, std::size_t count, std::int64_t occurrence,
+                       std::int64_t line, std::size_t* rows);
+    // The anchor row of a Line row's line (0: none); `first` says whether later lines end its walk.
+    std::size_t lineAnchor(const FieldRow& row, std::int64_t occurrence, std::int64_t number, bool& first);
     std::size_t searchFile(const FieldRow& row, const Source& s, std::string_view qual) const;
     std::size_t searchFileRepeat(const Source& s, std::string_view qual, std::int64_t n) const;
     std::size_t searchItem(const Source& s, std::string_view qual, std::int64_t occurrence,
@@ -110,9 +160,44 @@ class FieldReader {
     const ItemLayout& layout_;
     Lookup lookup_;
     ItemRows item_;
+    // The anchors file searches found: the search reads the store from its first row, and several fields of one
+    // anchor (the first PLB of a large file and its twenty elements) find it once.
+    struct FileAnchor {
+        std::uint64_t key;
+        std::string_view text, qual, condValues;
+        std::size_t condElement;
+        std::int64_t bound;
+        std::size_t row;
+    };
+    mutable std::vector<FileAnchor> fileAnchors_;
     bool indexed_ = false;
     std::vector<std::size_t> runChanges_;  // rows whose run numbering differs from the row before
     std::vector<std::size_t> isaRows_;
 };
+
+// The lookups of every search, inline: a search tests a few rows for each of the many fields of an item.
+
+inline std::uint64_t FieldReader::key(std::size_t r) const {
+    const std::size_t i = r - item_.first;
+    return i < item_.keys.size() ? item_.keys[i] : storeKey(r);
+}
+
+inline bool FieldReader::is(std::size_t r, const SegmentId& s) const {
+    return key(r) == s.key && (s.key != kLongKey || sameLongId(r, s));
+}
+
+inline std::string_view FieldReader::elementOf(std::size_t r, std::size_t n) const {
+    const std::size_t i = r - item_.first;
+    if (n != 0 && i < item_.mapped.size() && item_.mapped[i]) {
+        // Element n lies between separators n and n + 1 (or the end of the text), as x12::element reads it.
+        const std::size_t begin = item_.at[i], count = item_.at[i + 1] - begin;
+        if (n > count) return {};
+        const std::string_view text = item_.texts[i];
+        const std::size_t from = item_.seps[begin + n - 1] + 1;
+        const std::size_t to = n < count ? item_.seps[begin + n] : text.size();
+        return std::string_view(text.data() + from, to - from);
+    }
+    return scannedElement(r, n);
+}
 
 }  // namespace edi::fields

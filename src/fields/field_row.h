@@ -107,6 +107,10 @@ struct Source {
     std::uint16_t sub = 0;
 };
 
+// True when two sources walk from the same anchor to the same follower segment, so that one walk finds the row of
+// each (they may differ in the follower's condition and in the element read).
+bool sameWalk(const Source& a, const Source& b);
+
 // Which line a Line row reads.
 enum class LineChoice : std::uint8_t {
     Suffix,  // the line whose number is the name's suffix
@@ -138,6 +142,8 @@ struct FieldRow {
     bool stopAtSameAnchor = false;          // a qualified anchor's follower walk ends only at an anchor row with the
                                             // same qualifier (default: at any row of the anchor's segment)
     std::vector<SegmentId> stops;           // File: segments that end a follower walk besides the anchor's
+    std::vector<std::uint8_t> walks;        // Item and Line: lengths of the runs of sources that share one walk (from
+                                            // one anchor to one follower segment); empty when no two sources do
     bool sum = false;                       // the value is the sum of every source ("" when zero)
     bool triples = false;                   // Dotted: triple j reads the element 3 * (j - 1) further on
     std::size_t dataLine = 0;               // line of the table's data file, for messages

@@ -8,6 +8,32 @@
 
 namespace edi::fields {
 
+bool sameWalk(const Source& a, const Source& b) {
+    return a.anchor.key == b.anchor.key && a.anchor.text == b.anchor.text && a.qual == b.qual &&
+           a.qual5010 == b.qual5010 && a.anchorCond.element == b.anchorCond.element &&
+           a.anchorCond.values == b.anchorCond.values && !a.follower.text.empty() && a.follower.key == b.follower.key &&
+           a.follower.text == b.follower.text && a.followerQual == b.followerQual;
+}
+
+namespace {
+
+// The runs of sources of an Item or Line row that one walk serves (at most 8 sources a run).
+void markWalks(FieldRow& row) {
+    row.walks.clear();
+    if (!(row.search == SearchKind::Item && !row.stopAtSameAnchor) && row.search != SearchKind::Line) return;
+    bool shared = false;
+    for (std::size_t i = 0; i < row.sources.size();) {
+        std::size_t count = 1;
+        while (i + count < row.sources.size() && count < 8 && sameWalk(row.sources[i], row.sources[i + count])) ++count;
+        shared = shared || count > 1;
+        row.walks.push_back(static_cast<std::uint8_t>(count));
+        i += count;
+    }
+    if (!shared) row.walks.clear();
+}
+
+}  // namespace
+
 std::uint64_t segmentKey(std::string_view id) {
     if (id.size() > 7) return ~std::uint64_t{0};
     std::uint64_t k = static_cast<std::uint64_t>(id.size()) << 56;
@@ -337,6 +363,7 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
                            listUses.end());
             continue;
         }
+        markWalks(row);
         t.rows_.push_back(std::move(row));
     }
     for (const ListUse& use : listUses) {

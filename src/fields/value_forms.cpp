@@ -130,6 +130,10 @@ std::string slashDate(std::string_view date) {
 
 void DecimalSum::add(std::string_view text) {
     NumberText n = numberAtStart(text);
+    // Most addends of a sum are absent (an element the segment lacks): a zero that brings no new decimals changes
+    // nothing.
+    const auto zeros = [](std::string_view d) { return d.find_first_not_of('0') == std::string_view::npos; };
+    if (n.fraction.size() <= scale_ && zeros(n.whole) && zeros(n.fraction)) return;
     std::string digits(n.whole);
     digits.append(n.fraction);
     if (digits.empty()) digits.push_back('0');

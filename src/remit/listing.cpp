@@ -183,35 +183,52 @@ std::vector<std::string> shownLines(std::vector<std::string> lines) {
     return lines;
 }
 
+namespace {
+
+// The lines of a claim text in a report form, appended to `out`: 100 joined with CR LF, 101 joined with "<BR>"
+// (escaped), 102 each followed by "\par" and CR LF (escaped). The closing empty entry is left out.
+void appendClaimText(std::string& out, const std::vector<std::string>& lines, int mode) {
+    std::size_t count = lines.size();
+    if (count && lines.back().empty()) --count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& l = lines[i];
+        switch (mode) {
+            case 100:
+                if (i) out += "\r\n";
+                out += l;
+                break;
+            case 101:
+                if (i) out += "<BR>";
+                appendHtmlEscaped(out, l);
+                break;
+            default:
+                appendRtfEscaped(out, l);
+                out += "\\par\r\n";
+                break;
+        }
+    }
+}
+
+// Claim n's lines for a report: the views read claims by file_item, the EOB by set_item.
+std::vector<std::string> claimText(RemitData& data, std::int64_t n, int view) {
+    return view == 3 ? CTL39407Y(data, n, kSetItem) : CTL39407E(data, n, kFileItem, view);
+}
+
+}  // namespace
+
 std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view) {
     if (mode < 100 || mode > 104) {
         RemitClaimScreen screen(data, n);
         port.runScreen(screen);
         return {};
     }
-    // The views read claims by file_item, the EOB by set_item.
-    const std::vector<std::string> lines =
-        shownLines(view == 3 ? CTL39407Y(data, n, kSetItem) : CTL39407E(data, n, kFileItem, view));
     std::string out;
+    if (mode >= 100 && mode <= 102) {
+        appendClaimText(out, claimText(data, n, view), mode);
+        return out;
+    }
+    const std::vector<std::string> lines = shownLines(claimText(data, n, view));
     switch (mode) {
-        case 100:
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (i) out += "\r\n";
-                out += lines[i];
-            }
-            return out;
-        case 101:
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (i) out += "<BR>";
-                appendHtmlEscaped(out, lines[i]);
-            }
-            return out;
-        case 102:
-            for (const std::string& l : lines) {
-                appendRtfEscaped(out, l);
-                out += "\\par\r\n";
-            }
-            return out;
         case 103: {
             if (!pdf) return {};
             const double size = view == 3 ? 6 : 8;
@@ -260,17 +277,22 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
     if (mode == 100) {
         const RemitListing l = buildRemitListing(d);
         for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
-            chunk = "\r\n\r\n";
-            if (static_cast<std::size_t>(i) <= l.rows.size()) chunk += l.rows[static_cast<std::size_t>(i - 1)];
-            chunk += "\r\n";
-            chunk += CTLD39413(port, d, i, 100);
-            out.write(chunk);
+            // Written piece by piece: the sink gathers them, so the claim's text is copied once.
+            out.write("\r\n\r\n");
+            if (static_cast<std::size_t>(i) <= l.rows.size()) out.write(l.rows[static_cast<std::size_t>(i - 1)]);
+            out.write("\r\n");
+            const std::vector<std::string> lines = claimText(d, i, 1);
+            const std::size_t count = lines.size() - (!lines.empty() && lines.back().empty());
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k) out.write("\r\n");
+                out.write(lines[k]);
+            }
             advance(i);
         }
     } else if (mode == 102) {
         for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
             chunk = "Remit # :" + std::to_string(i) + "\\par\r\n";
-            chunk += CTLD39413(port, d, i, 102);
+            appendClaimText(chunk, claimText(d, i, 1), 102);
             chunk += "\\par \\par\r\n";
             out.write(chunk);
             advance(i);
@@ -284,8 +306,8 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
         // The listing's own lookups read claims by set_item.
         fields::DecimalSum charges, payments;
         for (std::int64_t i = 1; i <= n; ++i) {
-            charges.add(withoutCommas(d.claimField(i, "CLAIMTOTALCHARGE", kSetItem)));
-            payments.add(withoutCommas(d.claimField(i, "CLAIMTOTALPAID", kSetItem)));
+            charges.add(withoutCommas(d.claimField(i, named<"CLAIMTOTALCHARGE">(), kSetItem)));
+            payments.add(withoutCommas(d.claimField(i, named<"CLAIMTOTALPAID">(), kSetItem)));
         }
         const std::string q = "\"";
         chunk = "<A name=0000><H2>835 Remittance Data.</H2><HR>";
@@ -295,16 +317,17 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
         chunk += "<A HREF=" + q + "#9999" + q + "> [Segment Data]</A><HR>";
         out.write(chunk);
         for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
-            const std::string k = std::to_string(i), mi = d.claimField(i, "PATMI", kSetItem);
+            const std::string k = std::to_string(i), mi = d.claimField(i, named<"PATMI">(), kSetItem);
             chunk = "<A HREF=" + q + "#" + k + q + "><I>Remittance " + k + " -  </I>";
-            appendHtmlEscaped(chunk, d.claimField(i, "PATFNAME", kSetItem) + " " + (mi.empty() ? "" : mi + ". ") +
-                                         d.claimField(i, "PATLNAME", kSetItem));
+            appendHtmlEscaped(chunk, d.claimField(i, named<"PATFNAME">(), kSetItem) + " " +
+                                         (mi.empty() ? "" : mi + ". ") +
+                                         d.claimField(i, named<"PATLNAME">(), kSetItem));
             chunk += "<BR>- Control Number ";
-            appendHtmlEscaped(chunk, d.claimField(i, "CLAIMPATCTL", kSetItem));
+            appendHtmlEscaped(chunk, d.claimField(i, named<"CLAIMPATCTL">(), kSetItem));
             chunk += "<BR>- Charges - $";
-            appendHtmlEscaped(chunk, d.claimField(i, "CLAIMTOTALCHARGE", kSetItem));
+            appendHtmlEscaped(chunk, d.claimField(i, named<"CLAIMTOTALCHARGE">(), kSetItem));
             chunk += "<BR>- Paid - $";
-            appendHtmlEscaped(chunk, d.claimField(i, "CLAIMTOTALPAID", kSetItem));
+            appendHtmlEscaped(chunk, d.claimField(i, named<"CLAIMTOTALPAID">(), kSetItem));
             chunk += "</A><BR><BR>";
             out.write(chunk);
         }
@@ -312,7 +335,7 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
         for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
             const std::string k = std::to_string(i);
             chunk = "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k + "</B><BR>";
-            chunk += CTLD39413(port, d, i, 101);
+            appendClaimText(chunk, claimText(d, i, 1), 101);
             chunk += "<BR><BR>";
             out.write(chunk);
             advance(i);

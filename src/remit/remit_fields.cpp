@@ -53,9 +53,11 @@ RemitData::RemitData(const x12::SegmentStore& store, const std::vector<std::size
       index_(index),
       rowCount_(std::min(rowCount, store.size() + 1)),
       delims_(delims),
-      transReader_(store, firstRow_, rowCount, delims, remitFields().layout()) {}
+      transReader_(store, firstRow_, rowCount, delims, remitFields().layout()),
+      plainTrans_(remitFields().rows().size()),
+      plainRead_(remitFields().rows().size()) {}
 
-fields::FieldReader& RemitData::reader(int selector) {
+fields::FieldReader& RemitData::makeReader(int selector) {
     selector = normalSelector(selector);
     auto& r = readers_[static_cast<std::size_t>(selector - 1)];
     if (!r) r = std::make_unique<fields::FieldReader>(store_, index_, rowCount_, delims_, layoutFor(selector));
@@ -100,35 +102,73 @@ std::string_view RemitData::elementOf(std::size_t r, std::size_t e, std::size_t 
 }
 
 std::string RemitData::transField(std::string_view name) {
-    // Transaction fields come from the start of the data whatever the claim: each is read once per run.
-    NameSlot& s = slot(name);
-    if (!s.read) {
-        s.value = transValue(*s.field);
-        s.read = true;
-    }
-    return s.value;
+    return transField(resolve(name));
 }
 
-std::string RemitData::transValue(const fields::ResolvedField& f) {
-    if (!f.row || f.group != static_cast<int>(FieldLevel::Transaction)) return {};
-    return transReader_.value(f, 1, 1);
+const std::string& RemitData::transValue(const fields::ResolvedField& f) {
+    static const std::string kNone;
+    if (!f.row || f.group != static_cast<int>(FieldLevel::Transaction)) return kNone;
+    const std::vector<fields::FieldRow>& rows = remitFields().rows();
+    if (f.row >= rows.data() && f.row < rows.data() + rows.size() && f.suffixOk && f.number == 0 && f.repeat == 1 &&
+        f.triple == 1 && f.letter == 0 && f.composite == 0 && f.rangeStart == 0 && f.rangeLength == 0) {
+        // A name without a suffix: its value depends on its row alone.
+        const auto i = static_cast<std::size_t>(f.row - rows.data());
+        if (!plainRead_[i]) {
+            plainTrans_[i] = transReader_.value(f, 1, 1);
+            plainRead_[i] = 1;
+        }
+        return plainTrans_[i];
+    }
+    const std::array<std::int64_t, 7> suffix = {f.suffixOk,
+                                                f.number,
+                                                f.repeat,
+                                                f.triple,
+                                                f.letter << 16 | f.composite,
+                                                static_cast<std::int64_t>(f.rangeStart),
+                                                static_cast<std::int64_t>(f.rangeLength)};
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(f.row) * 0x9E3779B97F4A7C15ull;
+    for (std::int64_t v : suffix) h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    for (;;) {
+        const std::size_t mask = trans_.size() - 1;
+        for (std::size_t i = (h >> 7) & mask;; i = (i + 1) & mask) {
+            TransSlot& t = trans_[i];
+            if (t.row == f.row && t.hash == h && t.suffix == suffix) return *t.value;
+            if (t.row) continue;
+            if ((transUsed_ + 1) * 2 > trans_.size()) break;  // kept at most half full
+            t.hash = h;
+            t.row = f.row;
+            t.suffix = suffix;
+            t.value = &transValues_.emplace_back(transReader_.value(f, 1, 1));
+            ++transUsed_;
+            return *t.value;
+        }
+        std::vector<TransSlot> old = std::move(trans_);
+        trans_ = std::vector<TransSlot>(old.size() * 2);
+        for (TransSlot& t : old) {
+            if (!t.row) continue;
+            std::size_t i = (t.hash >> 7) & (trans_.size() - 1);
+            while (trans_[i].row) i = (i + 1) & (trans_.size() - 1);
+            trans_[i] = std::move(t);
+        }
+    }
 }
 
 std::string RemitData::claimField(std::int64_t n, std::string_view name, int selector) {
-    return claimValue(n, resolve(name), selector);
+    return claimField(n, resolve(name), selector);
 }
 
-std::string RemitData::claimValue(std::int64_t n, const fields::ResolvedField& f, int selector) {
+std::string RemitData::claimField(std::int64_t n, const fields::ResolvedField& f, int selector) {
     if (!f.row || f.group != static_cast<int>(FieldLevel::Claim)) return {};
     if (n < 1 || static_cast<std::size_t>(n) > index_.size()) return {};
     return reader(selector).value(f, n, 1);
 }
 
 std::string RemitData::lineField(std::int64_t n, std::string_view name, std::int64_t k, int selector) {
-    return lineValue(n, resolve(name), k, selector);
+    return lineField(n, resolve(name), k, selector);
 }
 
-std::string RemitData::lineValue(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector) {
+std::string RemitData::lineField(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector) {
     if (!f.row || f.group != static_cast<int>(FieldLevel::Line)) return {};
     if (n < 1 || static_cast<std::size_t>(n) > index_.size()) return {};
     // A line scan reads nothing when the index row does not carry the claim's number.
@@ -138,37 +178,48 @@ std::string RemitData::lineValue(std::int64_t n, const fields::ResolvedField& f,
 }
 
 std::string RemitData::field(std::int64_t n, std::string_view name, std::int64_t k, int selector) {
-    const fields::ResolvedField& f = resolve(name);
-    return f.group == static_cast<int>(FieldLevel::Transaction) ? transField(name) : field(n, f, k, selector);
+    return field(n, resolve(name), k, selector);
 }
 
 std::string RemitData::field(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector) {
     switch (f.group) {
         case static_cast<int>(FieldLevel::Transaction):
-            // Through the name's slot, so the value is read once per run: a transaction field such as the first
-            // PLB's lies near the end of the data, and reading it again for every claim would scan the whole file
-            // once per claim.
-            return transField(f.name);
+            return transField(f);
         case static_cast<int>(FieldLevel::Claim):
-            return claimValue(n, f, selector);
+            return claimField(n, f, selector);
         case static_cast<int>(FieldLevel::Line):
-            return lineValue(n, f, k, selector);
+            return lineField(n, f, k, selector);
         default:
             return {};
     }
 }
 
-std::pair<std::size_t, std::size_t> RemitData::claimRun(std::int64_t n, int selector, bool exact) const {
-    if (n < 1 || static_cast<std::size_t>(n) > index_.size()) return {0, 0};
-    const x12::NumField counter = counterOf(normalSelector(selector));
+const RemitData::ClaimRows& RemitData::claimRows(std::int64_t n, int selector) const {
+    selector = normalSelector(selector);
+    ClaimRows& c = claimRows_;
+    if (c.n == n && c.selector == selector) return c;
+    c.n = n;
+    c.selector = selector;
+    c.atIndex = false;
+    c.first = c.end = 0;
+    c.svc.clear();
+    c.plb.clear();
+    if (n < 1 || static_cast<std::size_t>(n) > index_.size()) return c;
+    const x12::NumField counter = counterOf(selector);
     std::size_t first = index_[static_cast<std::size_t>(n - 1)];
-    if (first == 0) return {0, 0};
-    if (!exact)
-        while (first < rowCount_ && store_.value(first, counter) != n) ++first;
-    if (first >= rowCount_ || store_.value(first, counter) != n) return {0, 0};
+    if (first == 0) return c;
+    c.atIndex = first < rowCount_ && store_.value(first, counter) == n;
+    while (first < rowCount_ && store_.value(first, counter) != n) ++first;
+    if (first >= rowCount_) return c;
     std::size_t end = first;
-    while (end < rowCount_ && store_.value(end, counter) == n) ++end;
-    return {first, end};
+    for (; end < rowCount_ && store_.value(end, counter) == n; ++end) {
+        const std::string_view id = store_.segId(end);
+        if (id == "SVC") c.svc.push_back(end);
+        if (id == "PLB") c.plb.push_back(end);
+    }
+    c.first = first;
+    c.end = end;
+    return c;
 }
 
 std::size_t RemitData::segmentCount(std::string_view id) const {
@@ -185,34 +236,23 @@ std::size_t RemitData::nthRow(std::string_view id, std::int64_t n) const {
 }
 
 std::size_t RemitData::lineCount(std::int64_t n, int selector) {
-    auto [first, end] = claimRun(n, selector, false);
-    std::size_t count = 0;
-    for (std::size_t r = first; r < end; ++r) count += store_.segId(r) == "SVC";
-    return count;
+    return claimRows(n, selector).svc.size();
 }
 
 std::vector<std::size_t> RemitData::plbRows(std::int64_t n, int selector) {
-    auto [first, end] = claimRun(n, selector, false);
-    std::vector<std::size_t> rows;
-    for (std::size_t r = first; r < end; ++r)
-        if (store_.segId(r) == "PLB") rows.push_back(r);
-    return rows;
+    return claimRows(n, selector).plb;
 }
 
 std::size_t RemitData::plbCount(std::int64_t n, int selector) {
-    return plbRows(n, selector).size();
+    return claimRows(n, selector).plb.size();
 }
 
 std::pair<std::size_t, std::size_t> RemitData::lineRows(std::int64_t n, std::int64_t k, int selector) const {
-    auto [first, end] = claimRun(n, selector, true);
-    std::int64_t seen = 0;
-    for (std::size_t r = first; r < end; ++r) {
-        if (store_.segId(r) != "SVC" || ++seen != k) continue;
-        std::size_t stop = r + 1;
-        while (stop < end && store_.segId(stop) != "SVC") ++stop;
-        return {r, stop};
-    }
-    return {0, 0};
+    // Line scans start at the index row: a claim whose index row carries another number has no lines to read.
+    const ClaimRows& c = claimRows(n, selector);
+    if (!c.atIndex || k < 1 || static_cast<std::size_t>(k) > c.svc.size()) return {0, 0};
+    const auto i = static_cast<std::size_t>(k - 1);
+    return {c.svc[i], i + 1 < c.svc.size() ? c.svc[i + 1] : c.end};
 }
 
 std::string RemitData::modifiers(std::int64_t n, std::int64_t k, std::int64_t m, int selector) {
@@ -259,10 +299,19 @@ std::vector<CasTriple> RemitData::lineCas(std::int64_t n, std::int64_t k, int se
     auto [svc, stop] = lineRows(n, k, selector);
     for (std::size_t r = svc ? svc + 1 : 0; r < stop; ++r) {
         if (store_.segId(r) != "CAS") continue;
+        // CAS01 to CAS19 split once, then read as six triples.
+        std::array<std::string_view, 20> e{};
+        const std::string_view text = store_.segText(r);
+        std::size_t n = 0, from = text.find(delims_.elem);
+        while (from != std::string_view::npos && n + 1 < e.size()) {
+            const std::size_t to = text.find(delims_.elem, from + 1);
+            e[++n] = text.substr(from + 1, to == std::string_view::npos ? std::string_view::npos : to - from - 1);
+            from = to;
+        }
         for (std::size_t j = 0; j < 6; ++j) {
-            const std::string_view code = elementOf(r, 2 + 3 * j);
+            const std::string_view code = e[2 + 3 * j];
             if (code.empty()) continue;
-            out.push_back({elementOf(r, 1), code, elementOf(r, 3 + 3 * j), elementOf(r, 4 + 3 * j)});
+            out.push_back({e[1], code, e[3 + 3 * j], e[4 + 3 * j]});
         }
     }
     return out;

@@ -7,6 +7,7 @@
 // gives the row its search starts at. The CTL39407.. functions are the stateless entry points of the system.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,25 @@ enum class FieldLevel { Transaction = 1, Claim = 2, Line = 3 };
 
 // The remittance field table with the layout of 835 items and its code lists.
 const fields::FieldTable& remitFields();
+
+// A field name written in the code, as a template argument: named<"SUBFNAME">().
+template <std::size_t N>
+struct FieldName {
+    char text[N];
+    // The name of a string literal.
+    constexpr FieldName(const char (&name)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+    }
+};
+
+// The field `Name` resolved against the remittance table once for the program's run, for the screens and reports
+// that read the same names for every claim.
+template <FieldName Name>
+const fields::ResolvedField& named() {
+    static const fields::ResolvedField field =
+        remitFields().resolve(std::string_view(Name.text, sizeof(Name.text) - 1));
+    return field;
+}
 
 // One CAS triple of a service line or claim: its group code, reason code, amount and quantity.
 struct CasTriple {
@@ -52,7 +72,17 @@ class RemitData {
     std::string lineField(std::int64_t n, std::string_view name, std::int64_t k, int selector);
     // Any field by its level: transaction fields, claim fields of claim n, line fields of line k of claim n.
     std::string field(std::int64_t n, std::string_view name, std::int64_t k, int selector);
-    // The same for a name resolved once against the table (remitFields().resolve), for callers of many claims.
+
+    // The lookups above for names resolved once against the table (remitFields().resolve or named<>()), for callers
+    // of many claims: no name is looked up.
+    std::string transField(const fields::ResolvedField& f) { return transValue(f); }
+    // The same value without a copy: the data keeps each transaction value for its whole life.
+    const std::string& transValue(const fields::ResolvedField& f);
+    // CTL39407AB for a resolved name.
+    std::string claimField(std::int64_t n, const fields::ResolvedField& f, int selector);
+    // CTL39407AE for a resolved name.
+    std::string lineField(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
+    // Any field by its level, for a resolved name.
     std::string field(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
 
     // CTL39407AA: number of rows with identifier `id`.
@@ -85,15 +115,27 @@ class RemitData {
     x12::Delims delims() const { return delims_; }
 
   private:
-    // Rows [first, end) of claim n's run; empty when the claim has none. `exact`: the index row must carry n.
-    std::pair<std::size_t, std::size_t> claimRun(std::int64_t n, int selector, bool exact) const;
+    // The rows of claim n under one counter: its run [first, end) from the first row at or after its index row
+    // that carries n, and its SVC and PLB rows. Kept for the last claim asked for, as the views ask for one claim
+    // many times.
+    struct ClaimRows {
+        std::int64_t n = 0;
+        int selector = 0;
+        bool atIndex = false;  // the index row itself carries n (line scans read nothing otherwise)
+        std::size_t first = 0, end = 0;
+        std::vector<std::size_t> svc, plb;
+    };
+    const ClaimRows& claimRows(std::int64_t n, int selector) const;
     // The SVC row of line k of claim n and the row that ends the line; {0, 0} when there is none.
     std::pair<std::size_t, std::size_t> lineRows(std::int64_t n, std::int64_t k, int selector) const;
     const fields::ResolvedField& resolve(std::string_view name);
-    fields::FieldReader& reader(int selector);
-    std::string transValue(const fields::ResolvedField& f);
-    std::string claimValue(std::int64_t n, const fields::ResolvedField& f, int selector);
-    std::string lineValue(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
+    // The field reader of a counter selector, made on first use.
+    fields::FieldReader& reader(int selector) {
+        if (selector >= 1 && selector <= 3)
+            if (const auto& r = readers_[static_cast<std::size_t>(selector - 1)]) return *r;
+        return makeReader(selector);
+    }
+    fields::FieldReader& makeReader(int selector);
 
     const x12::SegmentStore& store_;
     const std::vector<std::size_t>& index_;
@@ -102,17 +144,31 @@ class RemitData {
     std::vector<std::size_t> firstRow_{1};  // the transaction reader's index: no item is needed
     fields::FieldReader transReader_;
     std::array<std::unique_ptr<fields::FieldReader>, 3> readers_;
-    // Names resolved on first use. The views look names up several hundred times per claim: an open-addressed
-    // table of FNV hashes, so a lookup is one short hash, one probe and one comparison.
+    // Names given as text, resolved on first use: an open-addressed table of FNV hashes, so a lookup is one short
+    // hash, one probe and one comparison.
     struct NameSlot {
         std::uint64_t hash = 0;
         std::unique_ptr<fields::ResolvedField> field;  // null: an empty slot
-        std::string value;                             // a transaction field's value, once read
-        bool read = false;
     };
     NameSlot& slot(std::string_view name);
     std::vector<NameSlot> slots_ = std::vector<NameSlot>(512);
     std::size_t used_ = 0;
+    // Transaction values, read once per run: a transaction field such as the first PLB's lies near the end of the
+    // data, and reading it again for every claim would read the whole file once per claim. Kept by what the value
+    // depends on (the row and the suffix), so a lookup hashes a few numbers, not a name.
+    struct TransSlot {
+        std::uint64_t hash = 0;
+        const fields::FieldRow* row = nullptr;  // null: an empty slot
+        std::array<std::int64_t, 7> suffix{};
+        const std::string* value = nullptr;  // in transValues_
+    };
+    std::deque<std::string> transValues_;  // a deque: its strings never move
+    std::vector<TransSlot> trans_ = std::vector<TransSlot>(256);
+    std::size_t transUsed_ = 0;
+    // The values of transaction names without a suffix (by far the most asked for), by their row of the table.
+    std::vector<std::string> plainTrans_;
+    std::vector<std::uint8_t> plainRead_;
+    mutable ClaimRows claimRows_;
 };
 
 // CTL39407AC: transaction-level field `name` of the loaded data.

@@ -1,5 +1,7 @@
 #include "remit/views.h"
 
+#include <array>
+
 #include "fields/value_forms.h"
 
 namespace edi::remit {
@@ -9,14 +11,21 @@ using fields::slashDate;
 
 namespace {
 
+// The four modifier fields of a service line, in order.
+const std::array<const fields::ResolvedField*, 4>& modifierFields() {
+    static const std::array<const fields::ResolvedField*, 4> fields = {
+        &named<"PROCEDUREMODA">(), &named<"PROCEDUREMODB">(), &named<"PROCEDUREMODC">(), &named<"PROCEDUREMODD">()};
+    return fields;
+}
+
 // The reads and line building every claim text shares.
 class ClaimText {
   public:
-    ClaimText(RemitData& d, std::int64_t n, int selector) : d_(d), n_(n), selector_(selector) {}
+    ClaimText(RemitData& d, std::int64_t n, int selector) : d_(d), n_(n), selector_(selector) { lines.reserve(64); }
 
-    std::string c(std::string_view name) { return d_.claimField(n_, name, selector_); }
-    std::string t(std::string_view name) { return d_.transField(name); }
-    std::string l(std::string_view name, std::int64_t k) { return d_.lineField(n_, name, k, selector_); }
+    std::string c(const fields::ResolvedField& f) { return d_.claimField(n_, f, selector_); }
+    const std::string& t(const fields::ResolvedField& f) { return d_.transValue(f); }
+    std::string l(const fields::ResolvedField& f, std::int64_t k) { return d_.lineField(n_, f, k, selector_); }
 
     void add(std::string line) { lines.push_back(std::move(line)); }
     void blank() { lines.emplace_back(); }
@@ -37,24 +46,25 @@ class ClaimText {
     // Steps 1 to 3 of the detail view: subscriber, patient and the patient's identification.
     void people(bool lastNameFirst) {
         auto name = lastNameFirst ? lastFirst : firstLast;
-        const std::string sf = c("SUBFNAME"), smi = c("SUBMI"), sl = c("SUBLNAME"), sid = c("SUBID");
+        const std::string sf = c(named<"SUBFNAME">()), smi = c(named<"SUBMI">()), sl = c(named<"SUBLNAME">()),
+                          sid = c(named<"SUBID">());
         if (!sf.empty() || !sl.empty() || !sid.empty()) {
             std::string line = "Subscriber:     " + name(sf, smi, sl);
-            if (!sid.empty()) line += "     Subscriber " + c("SUBIDQUAL") + " :  " + sid;
+            if (!sid.empty()) line += "     Subscriber " + c(named<"SUBIDQUAL">()) + " :  " + sid;
             add(std::move(line));
         }
-        const std::string pf = c("PATFNAME"), pmi = c("PATMI"), pl = c("PATLNAME");
+        const std::string pf = c(named<"PATFNAME">()), pmi = c(named<"PATMI">()), pl = c(named<"PATLNAME">());
         if (!pf.empty() || !pl.empty()) add("Patient:     " + name(pf, pmi, pl));
         blank();
-        const std::string pid = c("PATID");
-        if (!pid.empty()) add("     Patient " + c("PATIDQUAL") + " :  " + pid);
+        const std::string pid = c(named<"PATID">());
+        if (!pid.empty()) add("     Patient " + c(named<"PATIDQUAL">()) + " :  " + pid);
         blank();
     }
 
     // "Claim Filing Indicator = (code) description" when the claim has the code.
     void filing() {
-        const std::string code = c("FILIND");
-        if (!code.empty()) add("Claim Filing Indicator = (" + code + ") " + c("FILINDDESC"));
+        const std::string code = c(named<"FILIND">());
+        if (!code.empty()) add("Claim Filing Indicator = (" + code + ") " + c(named<"FILINDDESC">()));
     }
 
     // The patient-responsibility reason codes of line k other than 1, 2 and 3, in the order of the line's CAS*PR
@@ -68,26 +78,26 @@ class ClaimText {
 
     // The payer block (steps 15 of the detail view) after `blanks` blank lines.
     void payer(int blanks) {
-        const std::string name = t("PAYERNAME");
+        const std::string& name = t(named<"PAYERNAME">());
         if (name.empty()) return;
         for (int i = 0; i < blanks; ++i) blank();
         add("Payer  : " + name);
-        addIf("         ", t("PAYERADDRESS1"));
-        cityLine(t("PAYERCITY"), t("PAYERSTATE"), t("PAYERZIPCODE"));
+        addIf("         ", t(named<"PAYERADDRESS1">()));
+        cityLine(t(named<"PAYERCITY">()), t(named<"PAYERSTATE">()), t(named<"PAYERZIPCODE">()));
     }
 
     // The payee block (step 16 of the detail view).
     void payee() {
-        const std::string name = t("PAYEENAME");
+        const std::string& name = t(named<"PAYEENAME">());
         if (name.empty()) return;
         blank();
         add("Payee  : " + name);
-        addIf("         ", t("PAYEEADDRESS1"));
-        cityLine(t("PAYEECITY"), t("PAYEESTATE"), t("PAYEEZIPCODE"));
-        const std::string id = t("PAYEEID");
-        if (!id.empty()) add("         " + t("PAYEEIDQUAL") + "=" + id);
-        const std::string adid = t("PAYEEADID");
-        if (!adid.empty()) add("         " + t("PAYEEADIDQUAL") + "=" + adid);
+        addIf("         ", t(named<"PAYEEADDRESS1">()));
+        cityLine(t(named<"PAYEECITY">()), t(named<"PAYEESTATE">()), t(named<"PAYEEZIPCODE">()));
+        const std::string& id = t(named<"PAYEEID">());
+        if (!id.empty()) add("         " + t(named<"PAYEEIDQUAL">()) + "=" + id);
+        const std::string& adid = t(named<"PAYEEADID">());
+        if (!adid.empty()) add("         " + t(named<"PAYEEADIDQUAL">()) + "=" + adid);
     }
 
     RemitData& d_;
@@ -105,14 +115,14 @@ class ClaimText {
 void serviceLines(ClaimText& x) {
     const auto count = static_cast<std::int64_t>(x.d_.lineCount(x.n_, x.selector_));
     for (std::int64_t k = 1; k <= count; ++k) {
-        const std::string procedure = x.l("PROCEDURE", k);
+        const std::string procedure = x.l(named<"PROCEDURE">(), k);
         if (!procedure.empty()) {
             std::string line = "    Procedure = " + procedure;
-            const std::string modB = x.l("PROCEDUREMODB", k), modA = x.l("PROCEDUREMODA", k);
+            const std::string modB = x.l(named<"PROCEDUREMODB">(), k), modA = x.l(named<"PROCEDUREMODA">(), k);
             if (!modB.empty()) {
                 line += "  Modifiers =";
-                for (std::string_view m : {"PROCEDUREMODA", "PROCEDUREMODB", "PROCEDUREMODC", "PROCEDUREMODD"}) {
-                    const std::string v = x.l(m, k);
+                for (const fields::ResolvedField* m : modifierFields()) {
+                    const std::string v = x.l(*m, k);
                     if (!v.empty()) line += " " + v;
                 }
             } else if (!modA.empty()) {
@@ -122,24 +132,26 @@ void serviceLines(ClaimText& x) {
         }
         // The dates line is written even when the line has no dates.
         std::string dates;
-        const std::string dos = x.l("DATEOFSERVICE", k), from = x.l("SERVICEDATEFROM", k), to = x.l("SERVICEDATETO", k);
+        const std::string dos = x.l(named<"DATEOFSERVICE">(), k), from = x.l(named<"SERVICEDATEFROM">(), k),
+                          to = x.l(named<"SERVICEDATETO">(), k);
         if (!dos.empty()) dates += "      Service Date = " + slashDate(dos);
         if (!from.empty()) dates += "      From Service Date = " + slashDate(from);
         if (!to.empty()) dates += "      To Service Date = " + slashDate(to);
         x.add(std::move(dates));
-        x.addIf("      Procedure Description = ", x.l("PROCEDUREDESCRIPTION", k));
-        x.addIf("      Revenue Code = ", x.l("PROCREVENUECODE", k));
-        x.addIf("      Units Paid = ", x.l("PROCUNITSPAID", k));
-        x.addIf("      Units = ", x.l("PROCUNITS", k));
-        x.addIf("      Prior Authorization = ", x.l("PROCPRIORAUTHNUMBER", k));
-        x.addIf("      Provider Control Number = ", x.l("PROCCTLNUMBER", k));
-        const std::string billed = x.l("PROCBILLEDAMT", k);
+        x.addIf("      Procedure Description = ", x.l(named<"PROCEDUREDESCRIPTION">(), k));
+        x.addIf("      Revenue Code = ", x.l(named<"PROCREVENUECODE">(), k));
+        x.addIf("      Units Paid = ", x.l(named<"PROCUNITSPAID">(), k));
+        x.addIf("      Units = ", x.l(named<"PROCUNITS">(), k));
+        x.addIf("      Prior Authorization = ", x.l(named<"PROCPRIORAUTHNUMBER">(), k));
+        x.addIf("      Provider Control Number = ", x.l(named<"PROCCTLNUMBER">(), k));
+        const std::string billed = x.l(named<"PROCBILLEDAMT">(), k);
         if (!billed.empty()) {
-            x.add("      Billed = " + moneyForm(billed) + "  Allowed = " + moneyForm(x.l("PROCALLOWEDAMT", k)) +
-                  "  Paid = " + moneyForm(x.l("PROCPAYAMT", k)));
+            x.add("      Billed = " + moneyForm(billed) +
+                  "  Allowed = " + moneyForm(x.l(named<"PROCALLOWEDAMT">(), k)) +
+                  "  Paid = " + moneyForm(x.l(named<"PROCPAYAMT">(), k)));
             std::string shares;
-            const std::string deduct = x.l("PROCDEDUCTAMT", k), coins = x.l("PROCCOINSAMT", k),
-                              copay = x.l("PROCCOPAYAMT", k);
+            const std::string deduct = x.l(named<"PROCDEDUCTAMT">(), k), coins = x.l(named<"PROCCOINSAMT">(), k),
+                              copay = x.l(named<"PROCCOPAYAMT">(), k);
             if (!deduct.empty()) shares += "      Deductable = " + moneyForm(deduct);
             if (!coins.empty()) shares += "      Coinsurance = " + moneyForm(coins);
             if (!copay.empty()) shares += "      Copay = " + moneyForm(copay);
@@ -147,7 +159,7 @@ void serviceLines(ClaimText& x) {
             for (const CasTriple& pr : x.otherPatientCodes(k))
                 x.add("  Patient Responsibility Code : " + std::string(pr.code) + " = " + moneyForm(pr.amount));
         }
-        const std::string contract = x.l("PROCCOADJAMT", k);
+        const std::string contract = x.l(named<"PROCCOADJAMT">(), k);
         if (!billed.empty() && !contract.empty())
             x.add("    Contract Obligation = " + moneyForm(contract));
         else
@@ -189,76 +201,76 @@ void providerAdjustments(ClaimText& x) {
 std::vector<std::string> detailView(RemitData& d, std::int64_t n, int selector) {
     ClaimText x(d, n, selector);
     x.people(false);
-    x.addIf("Status : ", x.c("CLAIMSTATUS"));
-    x.addIf("Crossover Carrier : ", x.c("XOVERCARRIER"));
+    x.addIf("Status : ", x.c(named<"CLAIMSTATUS">()));
+    x.addIf("Crossover Carrier : ", x.c(named<"XOVERCARRIER">()));
     x.filing();
-    x.addIf("     Claim Statement Period Start = ", x.c("CLAIMMSTATEMENTPERIODSTART"));
-    x.addIf("     Claim Statement Period End = ", x.c("CLAIMMSTATEMENTPERIODEND"));
+    x.addIf("     Claim Statement Period Start = ", x.c(named<"CLAIMMSTATEMENTPERIODSTART">()));
+    x.addIf("     Claim Statement Period End = ", x.c(named<"CLAIMMSTATEMENTPERIODEND">()));
     x.blank();
-    const std::string charge = x.c("CLAIMTOTALCHARGE");
+    const std::string charge = x.c(named<"CLAIMTOTALCHARGE">());
     if (!charge.empty()) {
         std::string line = "Billed Amount = " + moneyForm(charge);
-        const std::string paid = x.c("CLAIMTOTALPAID");
+        const std::string paid = x.c(named<"CLAIMTOTALPAID">());
         if (!paid.empty()) line += "             Paid Amount = " + moneyForm(paid);
         x.add(std::move(line));
-        x.add("Patient Resposibility = " + moneyForm(x.c("PATRESPONSIBLE")));
+        x.add("Patient Resposibility = " + moneyForm(x.c(named<"PATRESPONSIBLE">())));
     }
     x.blank();
     serviceLines(x);
-    x.addIf("Payer Claim Control Number = ", x.c("PAYERCLAIMCODE"));
-    x.addIf("Patient Claim Control Number = ", x.c("CLAIMPATCTL"));
-    const std::string groupDesc = x.c("CLMADJGRPDESC");
-    if (!groupDesc.empty()) x.add("Claim Adjustment Group = (" + x.c("CLMADJGRPCODE") + ")  " + groupDesc);
-    const std::string reason = x.c("CLMADJCODE");
+    x.addIf("Payer Claim Control Number = ", x.c(named<"PAYERCLAIMCODE">()));
+    x.addIf("Patient Claim Control Number = ", x.c(named<"CLAIMPATCTL">()));
+    const std::string groupDesc = x.c(named<"CLMADJGRPDESC">());
+    if (!groupDesc.empty()) x.add("Claim Adjustment Group = (" + x.c(named<"CLMADJGRPCODE">()) + ")  " + groupDesc);
+    const std::string reason = x.c(named<"CLMADJCODE">());
     if (!reason.empty()) {
         x.add("Claim Adjustment Reason Code = " + reason);
         CTL39407AG(reason, x.lines);
     }
-    const std::string remark = x.c("CLMREMARKCODE");
+    const std::string remark = x.c(named<"CLMREMARKCODE">());
     if (!remark.empty()) {
         x.add("Claim Remark Code = " + remark);
         CTL39407AH(remark, x.lines);
     }
-    const std::string adjusted = x.c("CLMADJAMT");
+    const std::string adjusted = x.c(named<"CLMADJAMT">());
     if (!adjusted.empty()) x.add("Claim Adjustment Amount = " + moneyForm(adjusted));
-    auto date = [&](std::string_view label, std::string_view name) {
-        const std::string v = x.c(name);
+    auto date = [&](std::string_view label, const fields::ResolvedField& f) {
+        const std::string v = x.c(f);
         if (!v.empty()) x.add(std::string(label) + slashDate(v));
     };
-    date("Claim Coverage Expiration Date = ", "CLAIMDATEEXP");
-    date("Claim Date Received by Payer = ", "CLAIMDATEREC");
-    date("Claim Statement Period Start = ", "CLAIMMSTATEMENTPERIODSTART");
-    date("Claim Statement Period End = ", "CLAIMMSTATEMENTPERIODEND");
-    x.addIf("Facility Type Code = ", x.c("FACILITYTYPECODE"));
-    x.addIf("Claim Frequency  Code = ", x.c("CLAIMFREQ"));
-    x.addIf("Service Provider Name = ", x.c("SERVICEPROVIDER"));
-    const std::string providerId = x.c("SERVICEPROVIDERID");
-    if (!providerId.empty()) x.add(x.c("SERVICEPROVIDERIDQUAL") + " = " + providerId);
-    static constexpr std::pair<std::string_view, std::string_view> kRendering[] = {
-        {"Rendering Provider Blue Cross ID = ", "RENPROVBLUECROSSID"},
-        {"Rendering Provider Blue SHIELD ID = ", "RENPROVBULESHIELDDID"},
-        {"Rendering Provider Medicare ID = ", "RENPROVMEDICAREID"},
-        {"Rendering Provider Medicaid ID = ", "RENPROVMEDICAIDID"},
-        {"Rendering Provider UPIN = ", "RENPROVUPINID"},
-        {"Rendering Provider CHAMPUS ID = ", "RENPROVCHAMPUSID"},
-        {"Rendering Provider Facility ID = ", "RENPROVFACILITYID"},
-        {"Rendering Provider NPI = ", "RENPROVNPIID"},
-        {"Rendering Provider Tax ID = ", "RENPROVTAXID"},
+    date("Claim Coverage Expiration Date = ", named<"CLAIMDATEEXP">());
+    date("Claim Date Received by Payer = ", named<"CLAIMDATEREC">());
+    date("Claim Statement Period Start = ", named<"CLAIMMSTATEMENTPERIODSTART">());
+    date("Claim Statement Period End = ", named<"CLAIMMSTATEMENTPERIODEND">());
+    x.addIf("Facility Type Code = ", x.c(named<"FACILITYTYPECODE">()));
+    x.addIf("Claim Frequency  Code = ", x.c(named<"CLAIMFREQ">()));
+    x.addIf("Service Provider Name = ", x.c(named<"SERVICEPROVIDER">()));
+    const std::string providerId = x.c(named<"SERVICEPROVIDERID">());
+    if (!providerId.empty()) x.add(x.c(named<"SERVICEPROVIDERIDQUAL">()) + " = " + providerId);
+    const std::pair<std::string_view, const fields::ResolvedField*> rendering[] = {
+        {"Rendering Provider Blue Cross ID = ", &named<"RENPROVBLUECROSSID">()},
+        {"Rendering Provider Blue SHIELD ID = ", &named<"RENPROVBULESHIELDDID">()},
+        {"Rendering Provider Medicare ID = ", &named<"RENPROVMEDICAREID">()},
+        {"Rendering Provider Medicaid ID = ", &named<"RENPROVMEDICAIDID">()},
+        {"Rendering Provider UPIN = ", &named<"RENPROVUPINID">()},
+        {"Rendering Provider CHAMPUS ID = ", &named<"RENPROVCHAMPUSID">()},
+        {"Rendering Provider Facility ID = ", &named<"RENPROVFACILITYID">()},
+        {"Rendering Provider NPI = ", &named<"RENPROVNPIID">()},
+        {"Rendering Provider Tax ID = ", &named<"RENPROVTAXID">()},
     };
-    for (const auto& [label, name] : kRendering) x.addIf(label, x.c(name));
+    for (const auto& [label, f] : rendering) x.addIf(label, x.c(*f));
     x.blank();
-    x.addIf("Transaction Handling : ", x.t("TRANSHANDCODE"));
-    const std::string total = x.t("TRANSTOTALPAYAMT");
+    x.addIf("Transaction Handling : ", x.t(named<"TRANSHANDCODE">()));
+    const std::string& total = x.t(named<"TRANSTOTALPAYAMT">());
     if (!total.empty()) x.add("Total Actual Provider Payment Amount : " + moneyForm(total));
-    x.addIf("Transaction Type : ", x.t("TRANSDC"));
-    x.addIf("Transaction Payment Method : ", x.t("TRANSPAYMETHOD"));
-    const std::string transDate = x.t("TRANSDATE");
+    x.addIf("Transaction Type : ", x.t(named<"TRANSDC">()));
+    x.addIf("Transaction Payment Method : ", x.t(named<"TRANSPAYMETHOD">()));
+    const std::string& transDate = x.t(named<"TRANSDATE">());
     if (!transDate.empty()) x.add("Transaction Date : " + slashDate(transDate));
-    x.addIf("Trace Reference ID : ", x.t("TRACEREFID"));
-    x.addIf("Trace Originating Company ID : ", x.t("TRACEORGID"));
-    x.addIf("Originating Company Supplemental Code : ", x.t("TRACEREFRENCEID"));
-    x.addIf("Receiver ID : ", x.t("RECEIVERID"));
-    const std::string production = x.t("PRODDATE");
+    x.addIf("Trace Reference ID : ", x.t(named<"TRACEREFID">()));
+    x.addIf("Trace Originating Company ID : ", x.t(named<"TRACEORGID">()));
+    x.addIf("Originating Company Supplemental Code : ", x.t(named<"TRACEREFRENCEID">()));
+    x.addIf("Receiver ID : ", x.t(named<"RECEIVERID">()));
+    const std::string& production = x.t(named<"PRODDATE">());
     if (!production.empty()) x.add("Production Date : " + slashDate(production));
     providerAdjustments(x);
     x.payer(1);
@@ -269,32 +281,35 @@ std::vector<std::string> detailView(RemitData& d, std::int64_t n, int selector) 
 
 std::vector<std::string> loopView(RemitData& d, std::int64_t n, int selector) {
     ClaimText x(d, n, selector);
-    x.addIf("Transaction Handle Code : ", x.t("TRANSHANDCODE"));
-    x.addIf("Transaction Total Payment Amount : ", x.t("TRANSTOTALPAYAMT"));
-    x.addIf("Transaction Debit/Credit : ", x.t("TRANSDC"));
-    x.addIf("Transaction Payment Method  : ", x.t("TRANSPAYMETHOD"));
-    x.addIf("Transaction Date : ", x.t("TRANSDATE"));
-    x.addIf("Tracer Reference ID : ", x.t("TRACEREFID"));
-    x.addIf("Tracer Original ID : ", x.t("TRACEORGID"));
-    x.addIf(" Tracer Reference ID : ", x.t("TRACEREFRENCEID"));
-    x.addIf("Receiver ID : ", x.t("RECEIVERID"));
-    x.addIf("Production Date : ", x.t("PRODDATE"));
-    for (const auto& [loop, who, prefix] :
-         {std::tuple{" Loop - 1000A ", "Payer", "PAYER"}, std::tuple{" Loop - 1000B ", "Payee", "PAYEE"}}) {
-        x.blank();
-        x.add(loop);
-        const std::string p = prefix, w = who;
-        x.addIf("  " + w + " Name : ", x.t(p + "NAME"));
-        x.addIf("  " + w + " Address : ", x.t(p + "ADDRESS1"));
-        x.addIf("  " + w + " City : ", x.t(p + "CITY"));
-        x.addIf("  " + w + " State : ", x.t(p + "STATE"));
-        x.addIf("  " + w + " Zip : ", x.t(p + "ZIPCODE"));
-    }
+    x.addIf("Transaction Handle Code : ", x.t(named<"TRANSHANDCODE">()));
+    x.addIf("Transaction Total Payment Amount : ", x.t(named<"TRANSTOTALPAYAMT">()));
+    x.addIf("Transaction Debit/Credit : ", x.t(named<"TRANSDC">()));
+    x.addIf("Transaction Payment Method  : ", x.t(named<"TRANSPAYMETHOD">()));
+    x.addIf("Transaction Date : ", x.t(named<"TRANSDATE">()));
+    x.addIf("Tracer Reference ID : ", x.t(named<"TRACEREFID">()));
+    x.addIf("Tracer Original ID : ", x.t(named<"TRACEORGID">()));
+    x.addIf(" Tracer Reference ID : ", x.t(named<"TRACEREFRENCEID">()));
+    x.addIf("Receiver ID : ", x.t(named<"RECEIVERID">()));
+    x.addIf("Production Date : ", x.t(named<"PRODDATE">()));
+    x.blank();
+    x.add(" Loop - 1000A ");
+    x.addIf("  Payer Name : ", x.t(named<"PAYERNAME">()));
+    x.addIf("  Payer Address : ", x.t(named<"PAYERADDRESS1">()));
+    x.addIf("  Payer City : ", x.t(named<"PAYERCITY">()));
+    x.addIf("  Payer State : ", x.t(named<"PAYERSTATE">()));
+    x.addIf("  Payer Zip : ", x.t(named<"PAYERZIPCODE">()));
+    x.blank();
+    x.add(" Loop - 1000B ");
+    x.addIf("  Payee Name : ", x.t(named<"PAYEENAME">()));
+    x.addIf("  Payee Address : ", x.t(named<"PAYEEADDRESS1">()));
+    x.addIf("  Payee City : ", x.t(named<"PAYEECITY">()));
+    x.addIf("  Payee State : ", x.t(named<"PAYEESTATE">()));
+    x.addIf("  Payee Zip : ", x.t(named<"PAYEEZIPCODE">()));
     x.blank();
     x.add("     Loop - 2100 ");
-    x.addIf("      Patient Control Number : ", x.c("CLAIMPATCTL"));
-    x.addIf("      Claim Period Start : ", x.c("CLAIMMSTATEMENTPERIODSTART"));
-    x.addIf("      Claim Period End : ", x.c("CLAIMMSTATEMENTPERIODEND"));
+    x.addIf("      Patient Control Number : ", x.c(named<"CLAIMPATCTL">()));
+    x.addIf("      Claim Period Start : ", x.c(named<"CLAIMMSTATEMENTPERIODSTART">()));
+    x.addIf("      Claim Period End : ", x.c(named<"CLAIMMSTATEMENTPERIODEND">()));
     x.lines.emplace_back();
     return std::move(x.lines);
 }
@@ -321,18 +336,19 @@ std::vector<std::string> CTL39407Y(RemitData& d, std::int64_t n, int selector) {
     x.add("Explanation of Benefits");
     x.blank();
     x.people(true);
-    x.addIf("Status : ", x.c("CLAIMSTATUS"));
-    x.addIf("Crossover Carrier : ", x.c("XOVERCARRIER"));
+    x.addIf("Status : ", x.c(named<"CLAIMSTATUS">()));
+    x.addIf("Crossover Carrier : ", x.c(named<"XOVERCARRIER">()));
     x.filing();
-    x.addIf("Payer Claim Control Number = ", x.c("PAYERCLAIMCODE"));
-    const std::string start = x.c("CLAIMMSTATEMENTPERIODSTART"), end = x.c("CLAIMMSTATEMENTPERIODEND");
+    x.addIf("Payer Claim Control Number = ", x.c(named<"PAYERCLAIMCODE">()));
+    const std::string start = x.c(named<"CLAIMMSTATEMENTPERIODSTART">()),
+                      end = x.c(named<"CLAIMMSTATEMENTPERIODEND">());
     if (!start.empty()) x.add("     Claim Statement Period Start = " + slashDate(start));
     if (!end.empty()) x.add("     Claim Statement Period End = " + slashDate(end));
     x.blank();
-    for (const auto& [label, name] : {std::pair{"       Billed Amount = ", "CLAIMTOTALCHARGE"},
-                                      std::pair{"       Paid Amount = ", "CLAIMTOTALPAID"},
-                                      std::pair{"       Patient Resposibility = ", "PATRESPONSIBLE"}}) {
-        const std::string v = x.c(name);
+    for (const auto& [label, f] : {std::pair{"       Billed Amount = ", &named<"CLAIMTOTALCHARGE">()},
+                                   std::pair{"       Paid Amount = ", &named<"CLAIMTOTALPAID">()},
+                                   std::pair{"       Patient Resposibility = ", &named<"PATRESPONSIBLE">()}}) {
+        const std::string v = x.c(*f);
         if (!v.empty()) x.add(label + moneyForm(v));
     }
     x.blank();
@@ -342,38 +358,39 @@ std::vector<std::string> CTL39407Y(RemitData& d, std::int64_t n, int selector) {
     int otherCodes = 0;
     for (std::int64_t k = 1; k <= count; ++k) {
         std::string row;
-        const std::string dos = x.l("DATEOFSERVICE", k);
+        const std::string dos = x.l(named<"DATEOFSERVICE">(), k);
         if (!dos.empty()) row += slashDate(dos);
         padTo(row, 12);
-        row += x.l("PROCEDURE", k);
+        row += x.l(named<"PROCEDURE">(), k);
         padTo(row, 18);
-        for (std::string_view m : {"PROCEDUREMODA", "PROCEDUREMODB", "PROCEDUREMODC", "PROCEDUREMODD"}) {
-            const std::string v = x.l(m, k);
+        for (const fields::ResolvedField* m : modifierFields()) {
+            const std::string v = x.l(*m, k);
             if (!v.empty()) row += v + " ";
         }
         padTo(row, 29);
-        const std::string billed = x.l("PROCBILLEDAMT", k);
+        const std::string billed = x.l(named<"PROCBILLEDAMT">(), k);
         if (!billed.empty()) {
             right9(row, billed);
             padTo(row, 39);
-            right9(row, x.l("PROCALLOWEDAMT", k));
+            right9(row, x.l(named<"PROCALLOWEDAMT">(), k));
         }
         padTo(row, 43);
-        for (std::string_view name :
-             {"PROCDEDUCTIONAMT", "PROCPERDAYLIMITAMT", "PROCNETBILLEDAMT", "PROCTAXAMT", "PROCTOTALBEFORETAXESAMT"}) {
-            const std::string v = x.l(name, k);
+        for (const fields::ResolvedField* f :
+             {&named<"PROCDEDUCTIONAMT">(), &named<"PROCPERDAYLIMITAMT">(), &named<"PROCNETBILLEDAMT">(),
+              &named<"PROCTAXAMT">(), &named<"PROCTOTALBEFORETAXESAMT">()}) {
+            const std::string v = x.l(*f, k);
             if (!v.empty()) row += moneyForm(v);
         }
-        auto column = [&](std::string_view name, std::size_t padAfter) {
-            const std::string v = x.l(name, k);
+        auto column = [&](const fields::ResolvedField& f, std::size_t padAfter) {
+            const std::string v = x.l(f, k);
             if (!v.empty()) right9(row, v);
             if (padAfter) padTo(row, padAfter);
         };
-        column("PROCDEDUCTAMT", 62);
-        column("PROCCOINSAMT", 70);
-        column("PROCCOPAYAMT", 81);
-        column("PROCCOADJAMT", 90);
-        column("PROCPAYAMT", 0);
+        column(named<"PROCDEDUCTAMT">(), 62);
+        column(named<"PROCCOINSAMT">(), 70);
+        column(named<"PROCCOPAYAMT">(), 81);
+        column(named<"PROCCOADJAMT">(), 90);
+        column(named<"PROCPAYAMT">(), 0);
         for (const CasTriple& pr : x.otherPatientCodes(k)) {
             if (++otherCodes >= 3) {
                 x.add(std::move(row));
