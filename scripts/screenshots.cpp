@@ -235,12 +235,14 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // The file tools: the file information window and the de-identified copy of the first X12 file, the HL7 viewer
+    // The file tools: the file information window of the first institutional file, the de-identified copy of the first
+    // X12 file, the HL7 viewer
     // with one segment's fields, and the CSV viewer on its second record.
     if (argc >= 3) {
         const std::string file = argv[2];
         edi::gui::FileInfoWindow* info = window.showFileInformation();
-        info->showFile(file);
+        // A file with a line break after each segment, so the control-character report has lines to show.
+        info->showFile(argc >= 5 ? argv[4] : file);
         info->tree()->setCurrentItem(info->tree()->topLevelItem(0)->child(1));
         save(info, QStringLiteral("tool-file-information"));
         info->close();
