@@ -115,17 +115,26 @@ ExtractPlan extractPlan(const x12::SegmentStore& s, std::size_t rowCount, std::i
     // items after it.
     bool ownBranch = true;
     std::vector<std::string_view> branchIds;  // 837: HL01 of the item's level and of the levels below it
+    std::vector<std::string_view> seenIds;    // 837: HL01 of every level of the set so far
+    auto listed = [](const std::vector<std::string_view>& ids, std::string_view id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     for (std::size_t r = bodyFrom; r < end; ++r) {
         const SegKind k = s.kind(r);
         const std::int64_t number = s.setItem(r);
         if (claims && k == SegKind::HL) {
             inHierarchy = true;
             level = r;
+            const std::string_view parent = s.element(r, 2);
             if (number == item) {
-                ownBranch = branchIds.empty() ||
-                            std::find(branchIds.begin(), branchIds.end(), s.element(r, 2)) != branchIds.end();
+                // A level under the item's own stays with it; a level without parent, or under a level outside the
+                // item, begins another branch. A parent the set does not hold at all is a broken reference, not
+                // another branch: the level stays with the item whose number it carries.
+                ownBranch =
+                    branchIds.empty() || listed(branchIds, parent) || (!parent.empty() && !listed(seenIds, parent));
                 if (ownBranch) branchIds.push_back(s.element(r, 1));
             }
+            seenIds.push_back(s.element(r, 1));
         } else if (payments && s.segId(r) == "LX") {
             inHierarchy = true;
             level = r;

@@ -193,6 +193,15 @@ TEST(ClaimExtract, AParentLevelThatCannotBeFoundKeepsTheLevelsBeforeTheFirstItem
     auto want = join({slice(s, 0, at(s, "HL*2*1*22*0")), slice(s, at(s, "HL*5*9*22*0"), at(s, "HL*6*4*22*0"))});
     for (const std::string& seg : trailer(want, {"0001", "1", "000000001"})) want.push_back(seg);
     EXPECT_EQ(got, want);
+
+    // With one subscriber per billing provider the items begin at the provider's level; a subscriber naming a parent
+    // the set does not hold stays with the item whose number it carries.
+    auto p = claims837(2, 2);
+    p[at(p, "HL*4*3*22*0")] = "HL*4*7*22*0";
+    const auto pl = loadAsTab(x12File(p, '*', ':', '~', "\n"));
+    auto wantP = join({slice(p, 0, at(p, "HL*1**20*1")), slice(p, at(p, "HL*3**20*1"), at(p, "SE*22*0001"))});
+    for (const std::string& seg : trailer(wantP, {"0001", "1", "000000001"})) wantP.push_back(seg);
+    EXPECT_EQ(segmentsOf(CTL394CONVF(pl->load.store, pl->load.store.size(), pl->load.delims, 2)), wantP);
 }
 
 }  // namespace

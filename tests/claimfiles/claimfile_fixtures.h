@@ -115,7 +115,8 @@ inline std::size_t at(const std::vector<std::string>& segments, std::string_view
     return static_cast<std::size_t>(it - segments.begin());
 }
 
-// The segments of an X12 text: split at `term`, without the line breaks before each, without the end-of-file byte.
+// The segments of an X12 text: split at `term`, without the line breaks and indentation before each, without the
+// end-of-file byte.
 inline std::vector<std::string> segmentsOf(std::string_view text, char term = '~') {
     if (!text.empty() && text.back() == '\x1a') text.remove_suffix(1);
     std::vector<std::string> out;
@@ -124,7 +125,7 @@ inline std::vector<std::string> segmentsOf(std::string_view text, char term = '~
         std::size_t end = text.find(term, start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view s = text.substr(start, end - start);
-        while (!s.empty() && (s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+        s.remove_prefix(std::min(s.size(), s.find_first_not_of(" \t\r\n")));
         if (!s.empty() || end < text.size()) out.emplace_back(s);
         start = end + 1;
     }
