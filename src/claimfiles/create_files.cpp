@@ -90,9 +90,10 @@ Content extractContent(const ItemSource& source, std::int64_t item, std::string_
     if (!plan.found) {
         c.problem = "The loaded file holds no item " + std::to_string(item) + ": nothing was written.";
     } else if (plan.setType != type) {
-        c.problem = "Item " + std::to_string(item) + " is in " +
-                    (plan.setType.empty() ? std::string("no transaction set") : "a " + plan.setType + " set") +
-                    ", not in an " + std::string(type) + " set: nothing was written.";
+        c.problem =
+            "Item " + std::to_string(item) + " is in " +
+            (plan.setType.empty() ? std::string("no transaction set") : "a transaction set of type " + plan.setType) +
+            ", not " + std::string(type) + ": nothing was written.";
     } else {
         const std::optional<std::vector<std::string>> texts = fileTexts(source.store, plan, source.loadedFile);
         c.text = extractText(source.store, plan, source.delims, &c.segments, texts ? &*texts : nullptr);

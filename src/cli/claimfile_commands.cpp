@@ -63,9 +63,10 @@ int loadItem(Platform& port, const std::string& command, const Args& args, std::
         return kUnreadable;
     }
     if (plan.setType != type) {
-        const std::string where = plan.setType.empty() ? "no transaction set" : "a " + plan.setType + " set";
-        std::fprintf(stderr, "edi-tool %s: item %lld of %s is in %s, not in an %s set\n", command.c_str(), item,
-                     file.c_str(), where.c_str(), std::string(type).c_str());
+        const std::string where =
+            plan.setType.empty() ? "no transaction set" : "a transaction set of type " + plan.setType;
+        std::fprintf(stderr, "edi-tool %s: item %lld of %s is in %s, not %s\n", command.c_str(), item, file.c_str(),
+                     where.c_str(), std::string(type).c_str());
         return kUnreadable;
     }
     return kGoOn;
