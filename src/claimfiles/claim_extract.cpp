@@ -71,16 +71,15 @@ ExtractPlan extractPlan(const x12::SegmentStore& s, std::size_t rowCount, std::i
     }
     if (plan.stRow) plan.setType = std::string(s.element(plan.stRow, 1));
 
-    // The set ends at its SE (which may carry the item's number), or where another envelope begins.
-    std::size_t end = n + 1;
-    for (std::size_t r = first; r <= n; ++r) {
-        const SegKind k = s.kind(r);
-        if (k == SegKind::SE || (r > last && isEnvelope(k))) {
+    // The item's rows end at its last row, or at the set's SE when the item is the set's last.
+    std::size_t end = last + 1;
+    for (std::size_t r = first; r <= last; ++r) {
+        if (s.kind(r) == SegKind::SE) {
             end = r;
             break;
         }
     }
-    plan.trailerRow = end <= n ? end : last;
+    plan.trailerRow = end <= last ? end : last;
 
     // The hierarchy the item belongs to. Rows between the item's own carry the number of the item before them, so
     // the level an item stands under is found by its parent (837) or by its place (835), not by its number.
@@ -104,6 +103,31 @@ ExtractPlan extractPlan(const x12::SegmentStore& s, std::size_t rowCount, std::i
         }
     }
     const bool byLevel = !levels.empty(), byLoop = headerLoop != 0;
+    auto opens = [&](std::size_t r) {
+        return claims ? s.kind(r) == SegKind::HL : payments && (s.kind(r) == SegKind::CLP || s.segId(r) == "LX");
+    };
+    auto numbered = [&](std::size_t r) {
+        const std::int64_t number = s.setItem(r);
+        return number != x12::kEmpty && number != 0;
+    };
+
+    // The rows looked at, in order: the set's rows before its first item (its header, and the levels or loop above
+    // the first item), the item's levels or loop that stand between earlier items, and the item's own rows. Rows of
+    // other items are never copied, so an extract costs the item's size, not the file's.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::size_t setFirst = bodyFrom;
+    while (setFirst < first && !numbered(setFirst)) ++setFirst;
+    ranges.emplace_back(bodyFrom, setFirst);
+    std::vector<std::size_t> between = levels;
+    if (byLoop) between.push_back(headerLoop);
+    std::sort(between.begin(), between.end());
+    for (std::size_t opener : between) {
+        if (opener < setFirst || opener >= first) continue;
+        std::size_t close = opener + 1;
+        while (close < first && !opens(close)) ++close;
+        ranges.emplace_back(opener, close);
+    }
+    ranges.emplace_back(first, end);
 
     if (plan.isaRow) plan.rows.push_back(plan.isaRow);
     if (plan.gsRow) plan.rows.push_back(plan.gsRow);
@@ -115,48 +139,51 @@ ExtractPlan extractPlan(const x12::SegmentStore& s, std::size_t rowCount, std::i
     // items after it.
     bool ownBranch = true;
     std::vector<std::string_view> branchIds;  // 837: HL01 of the item's level and of the levels below it
-    std::vector<std::string_view> seenIds;    // 837: HL01 of every level of the set so far
-    auto listed = [](const std::vector<std::string_view>& ids, std::string_view id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    auto heldBefore = [&](std::string_view id, std::size_t r) {
+        for (std::size_t p = r; p-- > bodyFrom;)
+            if (s.kind(p) == SegKind::HL && s.element(p, 1) == id) return true;
+        return false;
     };
-    for (std::size_t r = bodyFrom; r < end; ++r) {
-        const SegKind k = s.kind(r);
-        const std::int64_t number = s.setItem(r);
-        if (claims && k == SegKind::HL) {
-            inHierarchy = true;
-            level = r;
-            const std::string_view parent = s.element(r, 2);
-            if (number == item) {
-                // A level under the item's own stays with it; a level without parent, or under a level outside the
-                // item, begins another branch. A parent the set does not hold at all is a broken reference, not
-                // another branch: the level stays with the item whose number it carries.
-                ownBranch =
-                    branchIds.empty() || listed(branchIds, parent) || (!parent.empty() && !listed(seenIds, parent));
-                if (ownBranch) branchIds.push_back(s.element(r, 1));
+    for (const auto& [from, to] : ranges) {
+        for (std::size_t r = from; r < to; ++r) {
+            const SegKind k = s.kind(r);
+            const std::int64_t number = s.setItem(r);
+            if (claims && k == SegKind::HL) {
+                inHierarchy = true;
+                level = r;
+                if (number == item) {
+                    // A level under the item's own stays with it; a level without parent, or under a level outside
+                    // the item, begins another branch. A parent the set does not hold at all is a broken reference,
+                    // not another branch: the level stays with the item whose number it carries.
+                    const std::string_view parent = s.element(r, 2);
+                    ownBranch = branchIds.empty() ||
+                                std::find(branchIds.begin(), branchIds.end(), parent) != branchIds.end() ||
+                                (!parent.empty() && !heldBefore(parent, r));
+                    if (ownBranch) branchIds.push_back(s.element(r, 1));
+                }
+            } else if (payments && s.segId(r) == "LX") {
+                inHierarchy = true;
+                level = r;
+                ownBranch = false;
+            } else if (payments && k == SegKind::CLP) {
+                inHierarchy = true;
+                level = 0;
+                ownBranch = true;
             }
-            seenIds.push_back(s.element(r, 1));
-        } else if (payments && s.segId(r) == "LX") {
-            inHierarchy = true;
-            level = r;
-            ownBranch = false;
-        } else if (payments && k == SegKind::CLP) {
-            inHierarchy = true;
-            level = 0;
-            ownBranch = true;
+            if (isEnvelope(k)) continue;
+            // A row without text is no segment: copying it would add an empty segment to the count.
+            if (s.displayText(r).empty()) continue;
+            bool copy;
+            if (number == item)
+                copy = ownBranch;
+            else if (inHierarchy && byLevel)
+                copy = std::find(levels.begin(), levels.end(), level) != levels.end();
+            else if (inHierarchy && byLoop)
+                copy = level == headerLoop;
+            else
+                copy = !numbered(r);
+            if (copy) plan.rows.push_back(r);
         }
-        if (isEnvelope(k)) continue;
-        // A row without text is no segment: copying it would add an empty segment to the count.
-        if (s.displayText(r).empty()) continue;
-        bool copy;
-        if (number == item)
-            copy = ownBranch;
-        else if (inHierarchy && byLevel)
-            copy = std::find(levels.begin(), levels.end(), level) != levels.end();
-        else if (inHierarchy && byLoop)
-            copy = level == headerLoop;
-        else
-            copy = number == x12::kEmpty || number == 0;
-        if (copy) plan.rows.push_back(r);
     }
     return plan;
 }
