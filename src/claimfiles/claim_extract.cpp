@@ -244,12 +244,20 @@ std::string extractText(const x12::SegmentStore& s, const ExtractPlan& plan, x12
         if (r == plan.stRow) inSet = true;
         if (inSet) ++setCount;
     }
-    std::string_view lineBreak;
-    if (plan.trailerRow) {
-        const std::string_view text = s.segText(plan.trailerRow);
-        lineBreak = text.substr(0, text.size() - s.displayText(plan.trailerRow).size());
-    }
-    auto trailer = [&](std::string_view id, std::string_view a, std::string_view b) {
+    // The trailer is laid out as the envelope it closes: SE as its set's SE or ST, GE as the GS, IEA at the start of
+    // a line, as the ISA begins the file.
+    auto before = [&](std::size_t r) {
+        if (!r) return std::string_view();
+        const std::string_view text = s.segText(r);
+        return text.substr(0, text.size() - s.displayText(r).size());
+    };
+    const bool ownSe = plan.trailerRow && s.kind(plan.trailerRow) == SegKind::SE;
+    const std::string_view seBefore = before(ownSe || !plan.stRow ? plan.trailerRow : plan.stRow);
+    const std::string_view geBefore = plan.gsRow ? before(plan.gsRow) : seBefore;
+    const std::size_t lineEnd = geBefore.find_last_of("\r\n");
+    const std::string_view ieaBefore =
+        lineEnd == std::string_view::npos ? geBefore.substr(0, 0) : geBefore.substr(0, lineEnd + 1);
+    auto trailer = [&](std::string_view lineBreak, std::string_view id, std::string_view a, std::string_view b) {
         out += lineBreak;
         out += id;
         out += d.elem;
@@ -259,9 +267,9 @@ std::string extractText(const x12::SegmentStore& s, const ExtractPlan& plan, x12
         out += d.term;
         ++count;
     };
-    if (plan.stRow) trailer("SE", std::to_string(setCount + 1), s.element(plan.stRow, 2));
-    if (plan.gsRow) trailer("GE", "1", s.element(plan.gsRow, 6));
-    if (plan.isaRow) trailer("IEA", "1", s.element(plan.isaRow, 13));
+    if (plan.stRow) trailer(seBefore, "SE", std::to_string(setCount + 1), s.element(plan.stRow, 2));
+    if (plan.gsRow) trailer(geBefore, "GE", "1", s.element(plan.gsRow, 6));
+    if (plan.isaRow) trailer(ieaBefore, "IEA", "1", s.element(plan.isaRow, 13));
     if (segments) *segments = count;
     return out;
 }

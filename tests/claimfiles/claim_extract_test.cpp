@@ -184,6 +184,29 @@ TEST(ClaimExtract, WritesTheFilesOwnDelimiters) {
     EXPECT_EQ(text.find('*'), std::string::npos);
 }
 
+TEST(ClaimExtract, TheTrailerIsIndentedAsTheEnvelopeItCloses) {
+    // A file laid out with its envelope nested: GS two blanks in, ST and SE four, the rest six.
+    std::string text;
+    for (const std::string& seg : threeItems837()) {
+        const std::string id = seg.substr(0, seg.find('*'));
+        const std::string indent = id == "ISA" || id == "IEA" ? ""
+                                   : id == "GS" || id == "GE" ? "  "
+                                   : id == "ST" || id == "SE" ? "    "
+                                                              : "      ";
+        text += (text.empty() ? "" : "\r\n") + indent + seg + "~";
+    }
+    const auto l = loadAsTab(text);
+    for (std::int64_t item : {2, 3}) {
+        SCOPED_TRACE(item);
+        const std::string got = CTL394CONVF(l->load.store, l->load.store.size(), l->load.delims, item);
+        EXPECT_TRUE(got.starts_with("ISA*00*")) << got;
+        EXPECT_NE(got.find("~\r\n      HL*1**20*1~"), std::string::npos) << got;
+        EXPECT_TRUE(got.ends_with(item == 2 ? "~\r\n    SE*25*0042~\r\n  GE*1*77~\r\nIEA*1*000000007~"
+                                            : "~\r\n    SE*18*0042~\r\n  GE*1*77~\r\nIEA*1*000000007~"))
+            << got;
+    }
+}
+
 TEST(ClaimExtract, AParentLevelThatCannotBeFoundKeepsTheLevelsBeforeTheFirstItem) {
     // The subscriber names a parent 9 that the set does not hold: the billing provider before the first item stays.
     auto s = claims837(2, 4);
