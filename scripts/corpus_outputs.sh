@@ -80,5 +80,26 @@ while IFS= read -r -d '' f; do
         done
         ;;
     esac
+    # The claim files of the first three items (extracts of claims and claim payments, 276 requests dated at a fixed
+    # moment), each written in the empty working folder and kept beside its output.
+    case "$rel" in
+    837* | 835* | mixed/* | _nonstandard/*)
+        kinds=()
+        case "$rel" in 837* | mixed/* | _nonstandard/*) kinds+=(837) ;; esac
+        case "$rel" in 835* | mixed/* | _nonstandard/*) kinds+=(835) ;; esac
+        for item in 1 2 3; do
+            for kind in "${kinds[@]}"; do
+                run "$key.extract-$kind-$item" extract "$f" "$item" "--$kind" --out "x.$kind"
+                [ -f "$tmp/x.$kind" ] && cp "$tmp/x.$kind" "$out/$key.extract-$kind-$item.x12"
+                rm -f "$tmp/x.$kind"
+            done
+            if [ "${kinds[0]}" = 837 ]; then
+                run "$key.status-request-$item" status-request "$f" "$item" --at 202601020304 --out x.276
+                [ -f "$tmp/x.276" ] && cp "$tmp/x.276" "$out/$key.status-request-$item.x12"
+                rm -f "$tmp/x.276"
+            fi
+        done
+        ;;
+    esac
 done < <(find "$corpus/x12" -type f -print0 | sort -z)
 echo "$n files" >&2

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "claims/output_format.h"
 #include "x12/data_view.h"
+#include "x12/named_actions.h"
 
 namespace edi::claims {
 
@@ -848,11 +849,23 @@ ScreenAction ClaimViewScreen::press(int button, Platform& port) {
             port.showStatus(laterVersion("The CMS-1500 form"));
             break;
         case Create837:
-            port.showStatus(laterVersion("Creating an 837 file of the claim"));
+        case Create276: {
+            // The claim files are written by a feature above the claim screens, reached by the name of its view.
+            const std::string_view name = button == Create837 ? x12::kCreate837View : x12::kCreate276View;
+            if (const x12::StoreView* create = x12::storeView(name)) {
+                x12::StoreRequest request{file_, "837", 1};
+                request.item = item_;
+                // The proposed name comes from the item's last claim.
+                request.occurrence = static_cast<std::int64_t>(data_.claimCount(item_));
+                request.index = &data_.index();
+                request.rowCount = data_.rowCount();
+                (*create)(port, data_.store(), request);
+            } else {
+                port.showStatus(laterVersion(button == Create837 ? "Creating an 837 file of the claim"
+                                                                 : "Creating a 276 status request"));
+            }
             break;
-        case Create276:
-            port.showStatus(laterVersion("Creating a 276 status request"));
-            break;
+        }
         default:
             break;
     }

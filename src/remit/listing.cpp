@@ -106,7 +106,7 @@ ScreenAction RemitListingScreen::press(int button, Platform& port) {
             return ScreenAction::Close;
         case Select:
             if (listing_.claims == 0 || current_ < 1 || current_ > listing_.claims) return ScreenAction::Stay;
-            CTLD39413(port, data_, static_cast<std::int64_t>(current_), 1);
+            CTLD39413(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, 1, context_.file);
             return ScreenAction::Refresh;
         case ViewData:
             x12::CTLD39420(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
@@ -148,7 +148,8 @@ ScreenAction RemitListingScreen::press(int button, Platform& port) {
 
 // ---- the remittance claim dialog
 
-RemitClaimScreen::RemitClaimScreen(RemitData& data, std::int64_t n) : data_(data), n_(n) {
+RemitClaimScreen::RemitClaimScreen(RemitData& data, std::int64_t n, std::string file)
+    : data_(data), n_(n), file_(std::move(file)) {
     rebuild();
 }
 
@@ -166,7 +167,16 @@ ScreenAction RemitClaimScreen::press(int button, Platform& port) {
             rebuild();
             return ScreenAction::Refresh;
         case Create835:
-            port.showStatus(laterVersion("Creating an 835 file"));
+            // The claim files are written by a feature above the remittance screens, reached by the name of its view.
+            if (const x12::StoreView* create = x12::storeView(x12::kCreate835View)) {
+                x12::StoreRequest request{file_, "835", 2};
+                request.item = n_;
+                request.index = &data_.index();
+                request.rowCount = data_.rowCount();
+                (*create)(port, data_.store(), request);
+            } else {
+                port.showStatus(laterVersion("Creating an 835 file"));
+            }
             return ScreenAction::Stay;
         case Eob:
             port.showStatus(laterVersion("Printing the EOB"));
@@ -216,9 +226,10 @@ std::vector<std::string> claimText(RemitData& data, std::int64_t n, int view) {
 
 }  // namespace
 
-std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view) {
+std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view,
+                      const std::string& file) {
     if (mode < 100 || mode > 104) {
-        RemitClaimScreen screen(data, n);
+        RemitClaimScreen screen(data, n, file);
         port.runScreen(screen);
         return {};
     }

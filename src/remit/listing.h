@@ -75,7 +75,8 @@ class RemitListingScreen : public ScreenModel {
 // The remittance claim dialog (" Remittance Data ") as a screen: claim n's detail view or loop summary view.
 class RemitClaimScreen : public ScreenModel {
   public:
-    RemitClaimScreen(RemitData& data, std::int64_t n);
+    // `file`: the loaded file, which a created 835 never replaces.
+    RemitClaimScreen(RemitData& data, std::int64_t n, std::string file = {});
 
     std::string title() const override { return " Remittance Data "; }
     std::string heading() const override { return "Remittance Data Detail"; }
@@ -97,6 +98,7 @@ class RemitClaimScreen : public ScreenModel {
 
     RemitData& data_;
     std::int64_t n_;
+    std::string file_;
     int view_ = 1;
     std::size_t current_ = 1;
     std::vector<std::string> lines_;  // without the closing empty entry
@@ -107,9 +109,9 @@ std::vector<std::string> shownLines(std::vector<std::string> lines);
 
 // CTLD39413: claim n's detail lines (`view` 1 detail, 2 loop summary, 3 the EOB) in `mode`: 100 joined with CR LF,
 // 101 joined with "<BR>" (escaped), 102 each followed by "\par" and CR LF (escaped); 103 writes them on pages of
-// `pdf` under "Claim # :" n; any other mode runs the remittance claim dialog.
+// `pdf` under "Claim # :" n; any other mode runs the remittance claim dialog (over the loaded `file`).
 std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf = nullptr,
-                      int view = 1);
+                      int view = 1, const std::string& file = {});
 
 // CTLD39407: the remittance listing in `mode`: 100 text, 101 HTML body, 102 RTF body written into `out` claim by
 // claim; 103 writes every claim into `pdf`; 200 writes the rows, each followed by LF; any other mode runs the listing

@@ -2,6 +2,7 @@
 
 #include "ack/acknowledgement.h"
 #include "ack/set_type.h"
+#include "claimfiles/create_files.h"
 #include "claims/set_type.h"
 #include "eligibility/set_type.h"
 #include "exports/export_dialog.h"
@@ -24,6 +25,7 @@ void registerSetTypes() {
         x12::registerSetType("271", eligibility::eligibilitySetScreens("271"));
         x12::registerStoreAction(x12::kLoadAcknowledgement, ack::loadAcknowledgement);
         exports::registerExportViews();
+        claimfiles::registerClaimFileViews();
         return true;
     }();
     (void)done;
