@@ -149,8 +149,8 @@ TEST(ClaimListing, UtilityTabListsClaimsAndShowsTheClaimText) {
 
 TEST(RemitListing, UtilityTabListsClaimPaymentsAndShowsTheirDetail) {
     edi::test::TempDir dir;
-    // The tab reads the delimiters at the file's first byte: this copy has no byte-order mark.
-    const std::string path = dir.write("r.835", edi::test::remitFile().substr(3));
+    // The file begins with a byte-order mark, as files saved by Windows tools do.
+    const std::string path = dir.write("r.835", edi::test::remitFile());
     ScriptPlatform port;
     UtilityTab tab;
     tab.load(port, path);
