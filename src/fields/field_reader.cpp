@@ -39,11 +39,15 @@ bool FieldReader::selectItem(std::int64_t item) {
     it.end = it.first;
     if (it.first == 0) return true;
     while (it.end < limit_ && store_.value(it.end, layout_.items) == item) ++it.end;
-    it.keys.reserve(it.end - it.first);
+    const std::size_t rows = it.end - it.first;
+    it.keys.reserve(rows);
+    it.texts.resize(rows);
+    it.at.resize(rows);
+    it.count.resize(rows);
+    it.mapped.assign(rows, kUnmapped);
     if (layout_.startLevel.empty()) it.start = it.first;
     const bool occurrences = !layout_.occurrence.text.empty();
     for (std::size_t r = it.first; r < it.end; ++r) {
-        mapRow(r);
         it.keys.push_back(segmentKey(store_.segId(r)));
         it.idBits |= keyBit(it.keys.back());
         chainRow(static_cast<std::uint32_t>(r - it.first), it.keys.back());
@@ -67,7 +71,8 @@ void FieldReader::resetItem(ItemRows& it, std::int64_t item) {
     it.zoneOccurrence = -1;
     it.lines.clear();
     it.texts.clear();
-    it.at.assign(1, 0);
+    it.at.clear();
+    it.count.clear();
     it.seps.clear();
     it.mapped.clear();
     it.mappedBytes = 0;
@@ -111,21 +116,23 @@ std::uint32_t FieldReader::firstWithKey(std::uint64_t key, std::size_t from) con
     return kNoRow;
 }
 
-void FieldReader::mapRow(std::size_t r) {
-    // Every lookup of the item reads elements of its few rows: their separators are found once, so an element is
-    // one subtraction instead of a scan of the text.
-    ItemRows& it = item_;
-    const std::string_view text = store_.segText(r);
-    const bool mapped = text.size() <= kMappedRowLimit && it.mappedBytes + text.size() <= kMappedItemLimit;
-    if (mapped) {
-        const char sep = delims_.elem;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == sep) it.seps.push_back(static_cast<std::uint32_t>(i));
+void FieldReader::mapRow(std::size_t i) const {
+    // Every lookup of the item reads elements of its few rows: the separators of a row are found once, so an element
+    // is one subtraction instead of a scan of the text.
+    const ItemRows& it = item_;
+    const std::string_view text = store_.segText(it.first + i);
+    if (text.size() > kMappedRowLimit || it.mappedBytes + text.size() > kMappedItemLimit) {
+        it.mapped[i] = kScanned;
+        return;
     }
-    if (mapped) it.mappedBytes += text.size();
-    it.texts.push_back(text);
-    it.mapped.push_back(mapped);
-    it.at.push_back(static_cast<std::uint32_t>(it.seps.size()));
+    it.texts[i] = text;
+    it.at[i] = static_cast<std::uint32_t>(it.seps.size());
+    const char sep = delims_.elem;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (text[k] == sep) it.seps.push_back(static_cast<std::uint32_t>(k));
+    it.count[i] = static_cast<std::uint32_t>(it.seps.size() - it.at[i]);
+    it.mappedBytes += text.size();
+    it.mapped[i] = kMapped;
 }
 
 std::uint64_t FieldReader::storeKey(std::size_t r) const {

@@ -67,14 +67,15 @@ class FieldReader {
         std::size_t runStart = 0, runEnd = 0;                     // its run [runStart, runEnd); 0 when not yet known
         std::int64_t zoneOccurrence = -1;                         // the occurrence whose lines are in `lines`
         std::vector<std::pair<std::size_t, std::int64_t>> lines;  // line rows of that zone with their numbers
-        // Where the element separators of its rows are: row first + i has texts[i] and its separators at the
-        // offsets seps[at[i]] .. seps[at[i + 1] - 1]; a row that is not mapped (too long, or beyond
-        // what an item maps) has 0 in `mapped`.
-        std::vector<std::string_view> texts;
-        std::vector<std::uint32_t> at;
-        std::vector<std::uint32_t> seps;
-        std::vector<std::uint8_t> mapped;
-        std::size_t mappedBytes = 0;
+        // Where the element separators of its rows are, found the first time an element of the row is read (an item
+        // of which a listing reads two fields maps two rows): row first + i has texts[i] and its separators at
+        // seps[at[i]] .. seps[at[i] + count[i] - 1]; mapped[i] is kUnmapped until then, kScanned for a row that is
+        // not mapped (too long, or beyond what an item maps).
+        mutable std::vector<std::string_view> texts;
+        mutable std::vector<std::uint32_t> at, count;
+        mutable std::vector<std::uint32_t> seps;
+        mutable std::vector<std::uint8_t> mapped;
+        mutable std::size_t mappedBytes = 0;
         std::uint64_t idBits =
             0;  // keyBit of the key of each of its rows: a search for a segment it lacks ends at once
         // The rows of each identifier, chained: idKeys holds its distinct keys (at most kChainedKeys), idFirst the
@@ -99,7 +100,8 @@ class FieldReader {
     // Makes `it` the empty record of `item`, keeping the memory of its lists for the next item.
     static void resetItem(ItemRows& it, std::int64_t item);
     // Records where the element separators of row `r`, the next row of the current item, are.
-    void mapRow(std::size_t r);
+    void mapRow(std::size_t i) const;
+    static constexpr std::uint8_t kUnmapped = 0, kMapped = 1, kScanned = 2;
 
     static constexpr std::uint64_t kLongKey = ~std::uint64_t{0};
     // The identifier key of row r: the item's rows have theirs at hand, other rows are read from the store.
@@ -188,14 +190,17 @@ inline bool FieldReader::is(std::size_t r, const SegmentId& s) const {
 
 inline std::string_view FieldReader::elementOf(std::size_t r, std::size_t n) const {
     const std::size_t i = r - item_.first;
-    if (n != 0 && i < item_.mapped.size() && item_.mapped[i]) {
-        // Element n lies between separators n and n + 1 (or the end of the text), as x12::element reads it.
-        const std::size_t begin = item_.at[i], count = item_.at[i + 1] - begin;
-        if (n > count) return {};
-        const std::string_view text = item_.texts[i];
-        const std::size_t from = item_.seps[begin + n - 1] + 1;
-        const std::size_t to = n < count ? item_.seps[begin + n] : text.size();
-        return std::string_view(text.data() + from, to - from);
+    if (n != 0 && i < item_.mapped.size()) {
+        if (item_.mapped[i] == kUnmapped) mapRow(i);
+        if (item_.mapped[i] == kMapped) {
+            // Element n lies between separators n and n + 1 (or the end of the text), as x12::element reads it.
+            const std::size_t begin = item_.at[i], count = item_.count[i];
+            if (n > count) return {};
+            const std::string_view text = item_.texts[i];
+            const std::size_t from = item_.seps[begin + n - 1] + 1;
+            const std::size_t to = n < count ? item_.seps[begin + n] : text.size();
+            return std::string_view(text.data() + from, to - from);
+        }
     }
     return scannedElement(r, n);
 }
