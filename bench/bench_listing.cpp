@@ -112,6 +112,7 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
     const std::string pdfPath = file + ".listing.pdf";
     double load = 1e30, pdf = 1e30, loadCpu = 1e30, pdfCpu = 1e30;
     int pages = 0;
+    std::uintmax_t pdfBytes = 0;
     for (auto _ : state) {
         auto t = Clock::now();
         std::clock_t c = std::clock();
@@ -131,6 +132,7 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
         pdf = std::min(pdf, seconds(t));
         pdfCpu = std::min(pdfCpu, cpuSeconds(c));
         std::error_code ec;
+        pdfBytes = std::filesystem::file_size(pdfPath, ec);
         std::filesystem::remove(pdfPath, ec);
     }
     state.counters["load_s"] = load;
@@ -138,6 +140,7 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
     state.counters["pdf_x_load"] = pdf / load;
     state.counters["pdf_cpu_x_load"] = pdfCpu / loadCpu;
     state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = static_cast<double>(pdfBytes) / 1e6;
 }
 
 }  // namespace
