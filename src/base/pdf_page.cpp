@@ -303,22 +303,24 @@ struct PdfDocument::Impl {
 
         // The tree, one level at a time from the leaves: the kids of the nodes of a level are the nodes of the
         // level below (the pages for the leaves); a level of more than one node gets the next level as parents.
-        std::vector<std::uint32_t> kids = pageObjects, nodes = leafObjects, parents;
-        std::vector<std::uint64_t> kidCounts(kids.size(), 1), nodeCounts;
+        const std::uint32_t* kids = pageObjects.data();
+        std::size_t kidTotal = pageObjects.size();
+        std::vector<std::uint64_t> kidCounts, nodeCounts;  // pages below each kid and node (none kept for pages)
+        std::vector<std::uint32_t> nodes = leafObjects, below, parents;
         for (;;) {
             parents.clear();
             if (nodes.size() > 1)
                 for (std::size_t i = 0; i < nodes.size(); i += perNode) parents.push_back(newObject());
             nodeCounts.assign(nodes.size(), 0);
             for (std::size_t n = 0; n < nodes.size(); ++n) {
-                const std::size_t first = n * perNode, last = std::min(first + perNode, kids.size());
+                const std::size_t first = n * perNode, last = std::min(first + perNode, kidTotal);
                 offsets[nodes[n]] = at + bytes.size();
                 appendInt(bytes, nodes[n]);
                 bytes += " 0 obj\n<</Type/Pages/Kids[";
                 for (std::size_t k = first; k < last; ++k) {
                     if (k != first) bytes += ' ';
                     appendRef(bytes, kids[k]);
-                    nodeCounts[n] += kidCounts[k];
+                    nodeCounts[n] += kidCounts.empty() ? 1 : kidCounts[k];
                 }
                 bytes += "]/Count ";
                 appendInt(bytes, nodeCounts[n]);
@@ -330,9 +332,11 @@ struct PdfDocument::Impl {
                 emit();
             }
             if (parents.empty()) break;
-            kids.swap(nodes);
-            nodes.swap(parents);
+            below.swap(nodes);
+            kids = below.data();
+            kidTotal = below.size();
             kidCounts.swap(nodeCounts);
+            nodes.swap(parents);
         }
         const std::uint32_t root = nodes.front();
 
