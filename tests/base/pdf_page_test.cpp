@@ -36,7 +36,8 @@ std::string pageText(const std::string& path, int page) {
     return runTool("pdftotext -layout -f " + n + " -l " + n, path);
 }
 
-// qpdf's verdict on the file's structure (page tree, cross-reference table, streams); empty when qpdf is missing.
+// qpdf's verdict on the file's structure (page tree, cross-reference table, streams); nothing is checked where
+// qpdf is not installed.
 void expectQpdfAccepts(const std::string& path) {
     if (!hasTool("qpdf")) return;
     const std::string check = runTool("qpdf --check", path);
@@ -124,7 +125,7 @@ TEST(PdfPage, TextBytesAreEscapedAndShowAsWritten) {
         const std::string shown = text.substr(line, text.find('\n', line) - line);
         EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
     }
-    // Control bytes stay inside their one string: the line after them is still the next row, not broken up.
+    // Control bytes go as octal escapes: a raw CR LF inside a string would be read back as a single LF.
     const auto streams = inflatedStreams(edi::test::TempDir::read(path));
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_NE(streams[0].find("(LEFT\\015\\012RIGHT\\011END) Tj\n"), std::string::npos) << streams[0];
