@@ -1,15 +1,18 @@
 // Claim listing benchmarks on the generated 100 MiB 837P: the listing lines (mode 200) and the text report of every
 // claim (mode 100), each measured side by side with the core load of the same file in the same run. The counters
 // x_load give each output's cost as a multiple of the load (targets: listing at most 3, text report at most 10, the
-// PDF document of every item, built and saved, at most 20).
+// PDF document of every item, built and saved, at most 20, measured on the 10 MiB and the 100 MiB 837P).
 // The report streams into a sink that gathers 1 MiB chunks, as edi-tool's file and standard output do, and counts
 // them instead of writing them, so the figure is the report's own cost and not the disk's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "base/console_platform.h"
@@ -98,8 +101,35 @@ void BM_ListingVsLoad(benchmark::State& state) {
     state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+std::optional<std::uint64_t> statusBytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t keyLen = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':')
+            return std::strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
+    }
+    return std::nullopt;
+}
+
+// Peak resident growth of one call of `work`, where the system can tell (VmHWM reset through clear_refs).
+template <typename Work>
+std::optional<double> peakGrowth(Work&& work) {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    const bool ok = static_cast<bool>(reset);
+    const auto before = statusBytes("VmRSS");
+    work();
+    const auto peak = statusBytes("VmHWM");
+    if (!ok || !before || !peak) return std::nullopt;
+    return static_cast<double>(*peak) - static_cast<double>(*before);
+}
+
 // The PDF document of every claim (mode 103), built and saved, against the load of the same file, in wall and
-// processor time. A 10 MiB file already makes some 35,000 pages.
+// processor time, with its size and the growth of the peak resident size while it is made (pages are written out
+// as they are done, so the growth stays flat from 10 MiB to 100 MiB). A 10 MiB file already makes some 35,000
+// pages, 100 MiB some 350,000.
 void BM_ListingPdfVsLoad(benchmark::State& state) {
     std::string error;
     const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Claims837P,
@@ -112,6 +142,8 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
     const std::string pdfPath = file + ".listing.pdf";
     double load = 1e30, pdf = 1e30, loadCpu = 1e30, pdfCpu = 1e30;
     int pages = 0;
+    std::uintmax_t pdfBytes = 0;
+    double rssGrowth = 0;
     for (auto _ : state) {
         auto t = Clock::now();
         std::clock_t c = std::clock();
@@ -121,16 +153,18 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
         std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
         t = Clock::now();
         c = std::clock();
-        {
+        const auto growth = peakGrowth([&] {
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
             auto doc = edi::pdf::PDFOPEN();
             edi::claims::CTLD39406(port, data, 103, {}, {"5010", file, false}, doc.get());
             pages = doc->pageCount();
             if (!edi::pdf::PDFCLOSE(*doc, pdfPath)) state.SkipWithError("the PDF was not written");
-        }
+        });
+        if (growth) rssGrowth = std::max(rssGrowth, *growth);
         pdf = std::min(pdf, seconds(t));
         pdfCpu = std::min(pdfCpu, cpuSeconds(c));
         std::error_code ec;
+        pdfBytes = std::filesystem::file_size(pdfPath, ec);
         std::filesystem::remove(pdfPath, ec);
     }
     state.counters["load_s"] = load;
@@ -138,9 +172,12 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
     state.counters["pdf_x_load"] = pdf / load;
     state.counters["pdf_cpu_x_load"] = pdfCpu / loadCpu;
     state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = static_cast<double>(pdfBytes) / 1e6;
+    state.counters["rss_growth_MB"] = rssGrowth / 1e6;
 }
 
 }  // namespace
 
 BENCHMARK(BM_ListingPdfVsLoad)->Arg(10)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ListingPdfVsLoad)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ListingVsLoad)->Arg(100)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();

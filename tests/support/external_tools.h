@@ -13,9 +13,9 @@ inline bool hasTool(const char* tool) {
     return std::system(cmd.c_str()) == 0;
 }
 
-// Standard output of a poppler tool run on `pdf` ("pdftotext -layout" writes the text to standard output).
+// Standard output of a tool run on `pdf` (pdftotext, with its options, writes the text to standard output).
 inline std::string runTool(const std::string& tool, const std::string& pdf) {
-    std::string cmd = tool + " '" + pdf + "' " + (tool == "pdftotext -layout" ? "- " : "") + "2>/dev/null";
+    std::string cmd = tool + " '" + pdf + "' " + (tool.rfind("pdftotext", 0) == 0 ? "- " : "") + "2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
