@@ -216,10 +216,58 @@ std::size_t CTL39406AI(Platform& port, const std::vector<std::string>& lines, st
     return current;
 }
 
+namespace {
+
+// What the HTML report's heading needs of the listing (items, listing total, claim type), without its lines.
+Listing listingTotals(ClaimData& d) {
+    Listing l;
+    l.items = subscriberCount(d.store(), d.rowCount());
+    if (l.items == 0) return l;
+    const auto n = static_cast<std::int64_t>(l.items);
+    l.claimType = upperAscii(d.field("CLAIMTYPE", n, 1));
+    for (std::int64_t item = 1; item <= n; ++item) {
+        std::int64_t c = occurrenceOf(d, item);
+        l.claims += static_cast<std::size_t>(c);
+        l.total += itemAmount(d, item, c);
+    }
+    return l;
+}
+
+}  // namespace
+
 ListingScreen::ListingScreen(ClaimData& data, std::vector<ListingColumn> columns, ListingContext context)
     : data_(data), columns_(std::move(columns)), context_(std::move(context)) {
-    listing_ = buildListing(data_, columns_);
+    // The totals read every item; a line is made when it is first shown (the first screen of a listing of a
+    // quarter million claims needs forty of them), and every line before a search or a rebuild in style 2.
+    listing_ = listingTotals(data_);
+    if (listing_.items == 0) {
+        listing_.lines = {"No Claims Detected"};
+    } else {
+        listing_.lines.resize(listing_.items);
+        built_.assign(listing_.items, 0);
+        listing_.summary = std::to_string(listing_.claims) +
+                           (listing_.claims == 1 ? " claim with a total of $" : " claims with a total of $") +
+                           totalText(listing_.total);
+    }
     status_ = listing_.summary;
+}
+
+std::string ListingScreen::line(std::size_t i) const {
+    if (i >= 1 && i <= built_.size() && !built_[i - 1]) {
+        listing_.lines[i - 1] = listingLine(data_, static_cast<std::int64_t>(i), columns_);
+        built_[i - 1] = 1;
+    }
+    return CTL39406V(listing_.lines, i);
+}
+
+const Listing& ListingScreen::listing() const {
+    buildAllLines();
+    return listing_;
+}
+
+void ListingScreen::buildAllLines() const {
+    for (std::size_t i = 1; i <= built_.size(); ++i)
+        if (!built_[i - 1]) line(i);
 }
 
 std::string ListingScreen::title() const {
@@ -243,6 +291,7 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
             std::string_view t = trimRight(typed, kBlankTab);
             if (t.empty()) return ScreenAction::Stay;
             lastSearch_ = std::string(t);
+            buildAllLines();
             current_ = CTL39406AI(port, listing_.lines, current_, t);
             return ScreenAction::Refresh;
         }
@@ -257,6 +306,7 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
             }
             std::optional<std::string> summary = (*load)(port, *context_.notes, data_.rowCount());
             if (!summary) return ScreenAction::Stay;
+            buildAllLines();
             CTL39406E(listing_.lines, data_);
             status_ = *summary;
             return ScreenAction::Refresh;
@@ -266,21 +316,6 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
 }
 
 namespace {
-
-// What the HTML report's heading needs of the listing (items, listing total, claim type), without its lines.
-Listing listingTotals(ClaimData& d) {
-    Listing l;
-    l.items = subscriberCount(d.store(), d.rowCount());
-    if (l.items == 0) return l;
-    const auto n = static_cast<std::int64_t>(l.items);
-    l.claimType = upperAscii(d.field("CLAIMTYPE", n, 1));
-    for (std::int64_t item = 1; item <= n; ++item) {
-        std::int64_t c = occurrenceOf(d, item);
-        l.claims += static_cast<std::size_t>(c);
-        l.total += itemAmount(d, item, c);
-    }
-    return l;
-}
 
 void writeHtmlReport(ClaimData& d, const ListingContext& context, Sink& out) {
     const Listing l = listingTotals(d);

@@ -84,7 +84,7 @@ class ListingScreen : public ScreenModel {
     std::string heading() const override { return "Claim"; }
     std::string footer() const override { return status_; }
     std::size_t lineCount() const override { return listing_.lines.size(); }
-    std::string line(std::size_t i) const override { return CTL39406V(listing_.lines, i); }
+    std::string line(std::size_t i) const override;
     std::size_t current() const override { return listing_.lines.empty() ? 0 : current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
     enum Button { Exit, Select, Print, LoadAck, ViewData, Search };
@@ -96,13 +96,18 @@ class ListingScreen : public ScreenModel {
     ScreenAction activate(Platform& port) override { return press(Select, port); }
     int cancelButton() const override { return Exit; }
 
-    const Listing& listing() const { return listing_; }
+    // The listing with every line made.
+    const Listing& listing() const;
 
   private:
     ClaimData& data_;
     std::vector<ListingColumn> columns_;
     ListingContext context_;
-    Listing listing_;
+    // Makes every line not made yet.
+    void buildAllLines() const;
+
+    mutable Listing listing_;
+    mutable std::vector<std::uint8_t> built_;  // 1 for each line made
     std::string status_;
     std::size_t current_ = 1;
     std::string lastSearch_;
