@@ -202,16 +202,14 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     report(state, std::chrono::duration<double>(spent).count(), cached, '~', growth);
 }
 
-// What the window's report and tree cost without keeping them: each report line is formatted by the writer the
-// window uses (and counted, not copied), each node counted.
+// What the window's pass costs: the report kept as the window keeps it (entries, spilled to a temporary file; its
+// lines are made only when shown), each node counted.
 class CountingListener : public edi::tools::FileInfoListener {
   public:
     void node(std::size_t, std::size_t, std::string_view text) override { nodeBytes += text.size(); }
-    void controlCharacter(unsigned char code, std::uint64_t offset) override {
-        reportBytes += writer.line(code, offset).size();
-    }
-    edi::tools::ControlReportWriter writer;
-    std::uint64_t nodeBytes = 0, reportBytes = 0;
+    void controlCharacter(unsigned char code, std::uint64_t offset) override { report.add(code, offset); }
+    edi::tools::ControlReport report;
+    std::uint64_t nodeBytes = 0;
 };
 
 void benchFileInfo(benchmark::State& state, std::uint64_t size) {
@@ -219,7 +217,7 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
     if (file.empty()) return;
     edi::ConsolePlatform port;
     std::optional<double> growth;
-    std::uint64_t claims = 0, reportBytes = 0;
+    std::uint64_t claims = 0, reportLines = 0;
     Clock::duration spent{};
     for (auto _ : state) {
         CountingListener listener;
@@ -230,12 +228,11 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
         else
             run();
         spent += Clock::now() - start;
-        reportBytes = listener.reportBytes;
+        reportLines = listener.report.size();
     }
     report(state, std::chrono::duration<double>(spent).count(), file, '~', growth);
     state.counters["claims"] = benchmark::Counter(static_cast<double>(claims));
-    state.counters["report"] = benchmark::Counter(static_cast<double>(reportBytes), benchmark::Counter::kDefaults,
-                                                  benchmark::Counter::OneK::kIs1024);
+    state.counters["report_lines"] = benchmark::Counter(static_cast<double>(reportLines));
 }
 
 void benchHl7Open(benchmark::State& state, std::uint64_t size) {
