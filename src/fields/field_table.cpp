@@ -276,16 +276,16 @@ FieldTable FieldTable::parse(std::string_view data, std::string_view codeFolder)
         const bool suffixElement = row.suffix == SuffixKind::TwoDigits || row.suffix == SuffixKind::LetterNumber;
         const bool suffixSub = row.suffix == SuffixKind::SubElement;
         if (cols[5] != "-") {
-            for (std::string_view spec : split(cols[5], '|')) {
+            for (std::string_view sourceText : split(cols[5], '|')) {
                 Source s;
                 bool element = false, sub = false;
-                if (!source(spec, s, element, sub)) {
-                    bad.push_back("source " + std::string(spec));
+                if (!source(sourceText, s, element, sub)) {
+                    bad.push_back("source " + std::string(sourceText));
                 } else if (element != suffixElement) {
-                    bad.push_back("source " + std::string(spec) +
+                    bad.push_back("source " + std::string(sourceText) +
                                   ": element nn goes with two_digits and letter_number");
                 } else if (sub != suffixSub) {
-                    bad.push_back("source " + std::string(spec) + ": sub-element n goes with sub_element");
+                    bad.push_back("source " + std::string(sourceText) + ": sub-element n goes with sub_element");
                 } else {
                     row.sources.push_back(s);
                 }
