@@ -6,6 +6,7 @@
 #include "base/sink.h"
 #include "cli/commands.h"
 #include "cli/load.h"
+#include "cli/report_output.h"
 #include "cli/x12_input.h"
 #include "eligibility/eligibility.h"
 #include "status/line_report.h"
@@ -50,18 +51,6 @@ int runField271(Platform& port, const Args& args, std::FILE* out) {
         }
     }
     return loadExit(load);
-}
-
-template <typename Write>
-int emit(const std::string& outPath, std::FILE* stream, const std::string& command, Write&& write) {
-    if (outPath.empty()) {
-        StreamSink sink(stream);
-        write(static_cast<Sink&>(sink));
-        return sink.commit() ? kOk : cannotWrite(command, "standard output", sink.error());
-    }
-    AtomicFileSink sink(outPath);
-    if (!sink.failed()) write(static_cast<Sink&>(sink));
-    return sink.commit() ? kOk : cannotWrite(command, outPath, sink.error());
 }
 
 int runEligibility(Platform& port, const Args& args, std::FILE* out) {

@@ -6,6 +6,7 @@
 #include "base/sink.h"
 #include "cli/commands.h"
 #include "cli/load.h"
+#include "cli/report_output.h"
 #include "cli/x12_input.h"
 #include "remit/listing.h"
 #include "remit/remit_fields.h"
@@ -16,40 +17,6 @@
 namespace edi::cli {
 
 namespace {
-
-// Writes a report through a sink into --out (complete or not at all) or onto the output stream; the exit status
-// of edi-tool, with the message of a failed write.
-template <typename Write>
-int emit(const std::string& out, std::FILE* stream, const std::string& command, Write&& write) {
-    if (out.empty()) {
-        StreamSink sink(stream);
-        write(static_cast<Sink&>(sink));
-        return sink.commit() ? kOk : cannotWrite(command, "standard output", sink.error());
-    }
-    AtomicFileSink sink(out);
-    if (!sink.failed()) write(static_cast<Sink&>(sink));
-    return sink.commit() ? kOk : cannotWrite(command, out, sink.error());
-}
-
-int savePdf(pdf::PdfDocument& doc, const std::string& out, const char* command) {
-    int error = 0;
-    if (!pdf::PDFCLOSE(doc, out, &error)) {
-        std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, out.c_str(),
-                     error > 0 ? std::strerror(error) : "PDF library failure");
-        return kUnreadable;
-    }
-    return kOk;
-}
-
-// The version shown in titles: "4010" or "5010" from ISA12, else ISA12 itself.
-std::string versionOf(const x12::SegmentStore& store) {
-    for (std::size_t r = 1; r <= store.size(); ++r) {
-        if (store.kind(r) != x12::SegKind::ISA) continue;
-        std::string v(store.element(r, 12));
-        return v == "00401" ? "4010" : v == "00501" ? "5010" : v;
-    }
-    return {};
-}
 
 // An 835 loaded as the X12 File Utility tab loads it (every counter numbers the claims over the whole file), read
 // from its first interchange header, with its item index over file_item.

@@ -7,6 +7,7 @@
 #include "base/sink.h"
 #include "cli/commands.h"
 #include "cli/load.h"
+#include "cli/report_output.h"
 #include "cli/x12_input.h"
 #include "status/claim_status.h"
 #include "status/line_report.h"
@@ -52,18 +53,6 @@ int runField277(Platform& port, const Args& args, std::FILE* out) {
         }
     }
     return loadExit(load);
-}
-
-template <typename Write>
-int emit(const std::string& outPath, std::FILE* stream, const std::string& command, Write&& write) {
-    if (outPath.empty()) {
-        StreamSink sink(stream);
-        write(static_cast<Sink&>(sink));
-        return sink.commit() ? kOk : cannotWrite(command, "standard output", sink.error());
-    }
-    AtomicFileSink sink(outPath);
-    if (!sink.failed()) write(static_cast<Sink&>(sink));
-    return sink.commit() ? kOk : cannotWrite(command, outPath, sink.error());
 }
 
 int runStatus(Platform& port, const Args& args, std::FILE* out) {
