@@ -22,10 +22,13 @@
 #include "exports/export_writer.h"
 #include "exports/field_maps.h"
 #include "generators.h"
+#include "memory.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
 namespace {
+
+using edi::bench::peakGrowth;
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,31 +49,6 @@ class CountingSink : public edi::Sink {
         return 0;
     }
 };
-
-std::optional<std::uint64_t> statusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t keyLen = std::strlen(key);
-    while (std::getline(in, line)) {
-        if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':')
-            return std::strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
-    }
-    return std::nullopt;
-}
-
-// Peak resident growth of one call of `work`, where the system can tell (VmHWM reset through clear_refs).
-template <typename Work>
-std::optional<double> peakGrowth(Work&& work) {
-    std::ofstream reset("/proc/self/clear_refs");
-    reset << "5";
-    reset.flush();
-    const bool ok = static_cast<bool>(reset);
-    const auto before = statusBytes("VmRSS");
-    work();
-    const auto peak = statusBytes("VmHWM");
-    if (!ok || !before || !peak) return std::nullopt;
-    return static_cast<double>(*peak) - static_cast<double>(*before);
-}
 
 // Every name of the remittance field table that a map can list, line fields for service lines 1 to 4.
 std::vector<std::string> remittanceNames();

@@ -20,10 +20,13 @@
 #include "base/sink.h"
 #include "claims/listing.h"
 #include "generators.h"
+#include "memory.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
 namespace {
+
+using edi::bench::peakGrowth;
 
 // Takes the report's chunks and keeps only their size.
 class CountingSink : public edi::Sink {
@@ -99,31 +102,6 @@ void BM_ListingVsLoad(benchmark::State& state) {
     state.counters["report_cpu_x_load"] = reportCpu / loadCpu;
     state.counters["items"] = static_cast<double>(lines);
     state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
-}
-
-std::optional<std::uint64_t> statusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t keyLen = std::strlen(key);
-    while (std::getline(in, line)) {
-        if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':')
-            return std::strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
-    }
-    return std::nullopt;
-}
-
-// Peak resident growth of one call of `work`, where the system can tell (VmHWM reset through clear_refs).
-template <typename Work>
-std::optional<double> peakGrowth(Work&& work) {
-    std::ofstream reset("/proc/self/clear_refs");
-    reset << "5";
-    reset.flush();
-    const bool ok = static_cast<bool>(reset);
-    const auto before = statusBytes("VmRSS");
-    work();
-    const auto peak = statusBytes("VmHWM");
-    if (!ok || !before || !peak) return std::nullopt;
-    return static_cast<double>(*peak) - static_cast<double>(*before);
 }
 
 // The PDF document of every claim (mode 103), built and saved, against the load of the same file, in wall and

@@ -20,9 +20,13 @@
 
 #include "base/console_platform.h"
 #include "generators.h"
+#include "memory.h"
 #include "x12/reader.h"
 
 namespace {
+
+using edi::bench::resetPeakRss;
+using edi::bench::statusBytes;
 
 namespace fs = std::filesystem;
 using edi::bench::FileKind;
@@ -67,27 +71,6 @@ CountResult readAndCount(const std::string& file, std::vector<char>& block, char
 std::map<std::string, double>& baselines() {
     static std::map<std::string, double> seconds;
     return seconds;
-}
-
-// A line "Name:   123 kB" of /proc/self/status, in bytes; nullopt where there is no such file.
-std::optional<std::uint64_t> statusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t keyLen = std::strlen(key);
-    while (std::getline(in, line)) {
-        if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':')
-            return std::strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
-    }
-    return std::nullopt;
-}
-
-// Resets the process's peak resident size to the current one, so that VmHWM afterwards is the peak of what follows
-// (the high-water mark otherwise keeps the peak of an earlier, larger run).
-bool resetPeakRss() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
 }
 
 constexpr char kTerminator = '~';  // what the generators write

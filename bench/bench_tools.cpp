@@ -19,11 +19,14 @@
 
 #include "base/console_platform.h"
 #include "generators.h"
+#include "memory.h"
 #include "tools/deidentify/deidentify.h"
 #include "tools/fileinfo/file_info.h"
 #include "tools/hl7/hl7_viewer.h"
 
 namespace {
+
+using edi::bench::peakGrowth;
 
 namespace fs = std::filesystem;
 using edi::bench::FileKind;
@@ -64,31 +67,6 @@ double baselineSeconds(const std::string& file, char terminator) {
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     return best;
-}
-
-std::optional<std::uint64_t> statusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t keyLen = std::strlen(key);
-    while (std::getline(in, line)) {
-        if (line.compare(0, keyLen, key) == 0 && line.size() > keyLen && line[keyLen] == ':')
-            return std::strtoull(line.c_str() + keyLen + 1, nullptr, 10) * 1024;
-    }
-    return std::nullopt;
-}
-
-// Peak resident growth of one call of `work`, where the system can tell (VmHWM reset through clear_refs).
-template <typename Work>
-std::optional<double> peakGrowth(Work&& work) {
-    std::ofstream reset("/proc/self/clear_refs");
-    reset << "5";
-    reset.flush();
-    const bool ok = static_cast<bool>(reset);
-    const auto before = statusBytes("VmRSS");
-    work();
-    const auto peak = statusBytes("VmHWM");
-    if (!ok || !before || !peak) return std::nullopt;
-    return static_cast<double>(*peak) - static_cast<double>(*before);
 }
 
 std::string kindFile(FileKind kind, std::uint64_t size, benchmark::State& state) {
