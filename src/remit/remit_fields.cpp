@@ -126,32 +126,10 @@ const std::string& RemitData::transValue(const fields::ResolvedField& f) {
                                                 f.letter << 16 | f.composite,
                                                 static_cast<std::int64_t>(f.rangeStart),
                                                 static_cast<std::int64_t>(f.rangeLength)};
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(f.row) * 0x9E3779B97F4A7C15ull;
-    for (std::int64_t v : suffix) h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    for (;;) {
-        const std::size_t mask = trans_.size() - 1;
-        for (std::size_t i = (h >> 7) & mask;; i = (i + 1) & mask) {
-            TransSlot& t = trans_[i];
-            if (t.row == f.row && t.hash == h && t.suffix == suffix) return *t.value;
-            if (t.row) continue;
-            if ((transUsed_ + 1) * 2 > trans_.size()) break;  // kept at most half full
-            t.hash = h;
-            t.row = f.row;
-            t.suffix = suffix;
-            t.value = &transValues_.emplace_back(transReader_.value(f, 1, 1));
-            ++transUsed_;
-            return *t.value;
-        }
-        std::vector<TransSlot> old = std::move(trans_);
-        trans_ = std::vector<TransSlot>(old.size() * 2);
-        for (TransSlot& t : old) {
-            if (!t.row) continue;
-            std::size_t i = (t.hash >> 7) & (trans_.size() - 1);
-            while (trans_[i].row) i = (i + 1) & (trans_.size() - 1);
-            trans_[i] = std::move(t);
-        }
-    }
+    const TransKey key{f.row, suffix};
+    auto found = trans_.find(key);
+    if (found == trans_.end()) found = trans_.emplace(key, transReader_.value(f, 1, 1)).first;
+    return found->second;
 }
 
 std::string RemitData::claimField(std::int64_t n, std::string_view name, int selector) {

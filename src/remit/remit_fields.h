@@ -7,7 +7,7 @@
 // gives the row its search starts at. The CTL39407.. functions are the stateless entry points of the system.
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,16 +155,9 @@ class RemitData {
     std::size_t used_ = 0;
     // Transaction values, read once per run: a transaction field such as the first PLB's lies near the end of the
     // data, and reading it again for every claim would read the whole file once per claim. Kept by what the value
-    // depends on (the row and the suffix), so a lookup hashes a few numbers, not a name.
-    struct TransSlot {
-        std::uint64_t hash = 0;
-        const fields::FieldRow* row = nullptr;  // null: an empty slot
-        std::array<std::int64_t, 7> suffix{};
-        const std::string* value = nullptr;  // in transValues_
-    };
-    std::deque<std::string> transValues_;  // a deque: its strings never move
-    std::vector<TransSlot> trans_ = std::vector<TransSlot>(256);
-    std::size_t transUsed_ = 0;
+    // depends on: the row and the suffix (a map's values never move).
+    using TransKey = std::pair<const fields::FieldRow*, std::array<std::int64_t, 7>>;
+    std::map<TransKey, std::string> trans_;
     // The values of transaction names without a suffix (by far the most asked for), by their row of the table.
     std::vector<std::string> plainTrans_;
     std::vector<std::uint8_t> plainRead_;
