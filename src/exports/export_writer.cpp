@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "base/fileio.h"
 #include "base/meter.h"
+#include "base/ordered_blocks.h"
 #include "base/text.h"
 #include "claims/claim_fields.h"
 #include "claims/field_table.h"
@@ -235,6 +237,154 @@ WriteResult write837(const ExportRequest& request, const std::vector<std::string
 
 }  // namespace
 
+namespace {
+
+// How a value's bytes are cleaned, in one pass: what becomes a blank, and whether the byte still counts as text for
+// the test "nothing but blanks" (a separator, CR or LF becomes a blank in a CSV value only on output: a value holding
+// one is not empty).
+class ValueCleaner {
+  public:
+    enum : std::uint8_t { kKeep, kBlank, kBlankKept, kSpace };
+    // Claim and line values: commas (CSV) or the XML specials become blanks; in CSV also the guard's bytes.
+    static ValueCleaner forValues(bool xml, const std::string& separator) {
+        ValueCleaner c;
+        if (xml) {
+            for (char b : std::string_view("&<>\"*")) c.set(b, kBlank);
+        } else {
+            for (char b : separator) c.set(b, kBlankKept);
+            c.set('\r', kBlankKept);
+            c.set('\n', kBlankKept);
+            c.set(',', kBlank);
+        }
+        c.set(' ', kSpace);
+        return c;
+    }
+    // Cleans `v` and tells whether it holds nothing but blanks.
+    bool clean(std::string& v) const {
+        bool empty = true;
+        for (char& ch : v) {
+            switch (kind_[static_cast<unsigned char>(ch)]) {
+                case kKeep:
+                    empty = false;
+                    break;
+                case kBlank:
+                    ch = ' ';
+                    break;
+                case kBlankKept:
+                    ch = ' ';
+                    empty = false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return empty;
+    }
+
+  private:
+    void set(char b, std::uint8_t k) { kind_[static_cast<unsigned char>(b)] = k; }
+    std::array<std::uint8_t, 256> kind_{};
+};
+
+// What each field of a remittance export can be read from, resolved once for the run. A transaction value is the
+// same for every claim: it is read once, cleaned as it is written.
+struct RemitColumn {
+    RemitSources sources;
+    std::string trans;
+    bool transBlank = true;
+    std::string runValue;
+};
+
+struct RemitPlan {
+    const std::vector<std::string>& fields;
+    std::size_t limit;
+    bool xml, trailing;
+    const std::string& separator;
+    std::vector<RemitColumn> columns;
+    ValueCleaner cleaner;
+};
+
+// Appends claim k's record: for each field the first source that gives a value that is not blank, each treated as
+// its kind of output requires. With `trace`, the source of each value goes to the debug log.
+void appendRemitRecord(const RemitPlan& plan, RemitValues* values, std::int64_t claim, std::string& record,
+                       std::string& value, DebugLog* trace) {
+    if (plan.xml) record += "<CLAIM>\r\n";
+    for (std::size_t j = 0; j < plan.limit; ++j) {
+        const std::string& name = plan.fields[j];
+        if (plan.xml && name.empty()) break;
+        const RemitColumn& col = plan.columns[j];
+        char point = 'D';
+        const std::string* text = &value;
+        value.clear();
+        bool empty = true;
+        if (col.sources.claim) {
+            value = values->claimValue(claim, j);
+            empty = plan.cleaner.clean(value);
+            point = 'A';
+        }
+        if (empty && col.sources.trans) {
+            text = &col.trans;
+            empty = col.transBlank;
+            point = 'B';
+        }
+        if (empty && col.sources.line) {
+            value = values->lineValue(claim, j, 0);
+            text = &value;
+            empty = plan.cleaner.clean(value);
+            point = 'C';
+        }
+        if (empty) {
+            text = &col.runValue;
+            point = 'D';
+        }
+        if (trace && trace->tracing()) {
+            std::string note = " - " + name + "->" + " Point " + point + " ";
+            if (point == 'A' && name == "CLAIMPATCTL") note += " -> Value=" + *text;
+            note += "\r\n";
+            trace->add(note);
+        }
+        if (plan.xml) {
+            record += '<';
+            record += name;
+            record += '>';
+            appendXmlEscaped(record, *text);
+            record += "\r\n</";
+            record += name;
+            record += ">\r\n";
+        } else {
+            if (j) record += plan.separator;
+            record += *text;
+        }
+    }
+    if (plan.xml) {
+        record += "</CLAIM>\r\n";
+    } else {
+        if (plan.trailing && plan.limit) record += plan.separator;
+        record += kLineEnd;
+    }
+}
+
+// Builds the records of a block of claims with a reader of its own.
+class RemitBlockBuilder : public BlockBuilder {
+  public:
+    RemitBlockBuilder(const RemitPlan& plan, std::unique_ptr<RemitValues> values)
+        : plan_(plan), values_(std::move(values)) {}
+    void build(std::size_t first, std::size_t last, std::string& out) override {
+        for (std::size_t i = first; i < last; ++i)
+            appendRemitRecord(plan_, values_.get(), static_cast<std::int64_t>(i + 1), out, value_, nullptr);
+    }
+
+  private:
+    const RemitPlan& plan_;
+    std::unique_ptr<RemitValues> values_;
+    std::string value_;
+};
+
+// Claims per block when the records are built on several threads; below a few blocks one thread builds them.
+constexpr std::size_t kRemitBlock = 512;
+
+}  // namespace
+
 WriteResult writeRemittanceExport(const ExportRequest& request, const std::vector<std::string>& fields,
                                   const WriteOptions& options, Sink& out, RemitValues* values, Platform* meterPort,
                                   DebugLog* debug) {
@@ -243,100 +393,83 @@ WriteResult writeRemittanceExport(const ExportRequest& request, const std::vecto
     const BlankSet guard = csvGuard(options.separator);
     const auto max = static_cast<std::size_t>(std::max<std::int64_t>(0, options.settings.maxFieldCount));
     const std::size_t limit = xml ? fields.size() : std::min(fields.size(), max);
-    const bool trailing = !xml && fields.size() > max;
+    RemitPlan plan{fields,
+                   limit,
+                   xml,
+                   !xml && fields.size() > max,
+                   options.separator,
+                   {},
+                   ValueCleaner::forValues(xml, options.separator)};
     std::string record;
     if (xml) {
         appendXmlStart(record, options.settings);
     } else if (options.header) {
-        appendHeader(record, fields, limit, trailing, options.separator, guard);
+        appendHeader(record, fields, limit, plan.trailing, options.separator, guard);
     }
     if (!record.empty() && !emit(out, record)) return {0, true};
 
     const std::size_t claimCount = clpCount(request.store);
     const bool trace = !xml && debug && debug->tracing();
     if (trace) debug->add(" 835 Claim Count = " + std::to_string(claimCount) + "\r\n");
-    // What each field can be read from, resolved once; a transaction value is the same for every claim and is read
-    // once.
-    struct Column {
-        RemitSources sources;
-        std::optional<std::string> trans;
-        std::string runValue;
-    };
-    std::vector<Column> columns(limit);
+    plan.columns.resize(limit);
     if (values) values->prepare(fields);
     for (std::size_t j = 0; j < limit; ++j) {
-        Column& c = columns[j];
+        RemitColumn& c = plan.columns[j];
         c.runValue = CTL39400AV(fields[j], request.context, request.type);
+        if (!xml) guard.apply(c.runValue);
         c.sources = values && !fields[j].empty() ? values->sourcesOf(j) : RemitSources{false, false, false};
+        if (c.sources.trans && claimCount) {
+            c.trans = values->transValue(j);
+            blankXmlSpecials(c.trans);
+            c.transBlank = blank(c.trans);
+            if (!xml) guard.apply(c.trans);
+        }
     }
 
     std::optional<ProgressMeter> meter;
     if (meterPort) meter.emplace(*meterPort, "Exporting " + request.type, "Please Stand By..", claimCount);
-    std::string value, note;
-    for (std::size_t k = 1; k <= claimCount; ++k) {
-        if (meter) meter->advanceTo(k);
-        const auto claim = static_cast<std::int64_t>(k);
-        if (xml) record += "<CLAIM>\r\n";
-        for (std::size_t j = 0; j < limit; ++j) {
-            const std::string& name = fields[j];
-            if (xml && name.empty()) break;
-            // The first source that gives a value that is not blank, each treated as its kind of output requires.
-            Column& col = columns[j];
-            char point = 'D';
-            value.clear();
-            if (col.sources.claim) {
-                value = values->claimValue(claim, j);
-                xml ? blankXmlSpecials(value) : blankCommas(value);
-                point = 'A';
-            }
-            if (blank(value) && col.sources.trans) {
-                if (!col.trans) {
-                    col.trans = values->transValue(j);
-                    blankXmlSpecials(*col.trans);
-                }
-                value = *col.trans;
-                point = 'B';
-            }
-            if (blank(value) && col.sources.line) {
-                value = values->lineValue(claim, j, 0);
-                xml ? blankXmlSpecials(value) : blankCommas(value);
-                point = 'C';
-            }
-            if (blank(value)) {
-                point = 'D';
-                value = col.runValue;
-            }
-            if (trace && debug->tracing()) {
-                note = " - " + name + "->" + " Point " + point + " ";
-                if (point == 'A' && name == "CLAIMPATCTL") note += " -> Value=" + value;
-                note += "\r\n";
-                debug->add(note);
-            }
-            if (xml) {
-                record += '<';
-                record += name;
-                record += '>';
-                appendXmlEscaped(record, value);
-                record += "\r\n</";
-                record += name;
-                record += ">\r\n";
-            } else {
-                if (j) record += options.separator;
-                guard.apply(value);
-                record += value;
-            }
+    std::string value;
+    // Without a trace the claims' records are built in blocks on several threads, each with a reader of its own,
+    // and written in claim order.
+    const unsigned threads = trace ? 1 : blockThreads();
+    std::vector<std::unique_ptr<RemitValues>> readers;
+    if (threads > 1 && values && claimCount >= 4 * kRemitBlock) {
+        for (unsigned t = 0; t < threads; ++t) {
+            std::unique_ptr<RemitValues> reader = values->another();
+            if (!reader) break;
+            reader->prepare(fields);
+            readers.push_back(std::move(reader));
         }
-        if (xml) {
-            record += "</CLAIM>\r\n";
-        } else {
-            if (trailing && limit) record += options.separator;
-            record += kLineEnd;
-        }
-        if (!emit(out, record)) {
+    }
+    if (readers.size() == threads) {
+        std::size_t made = 0;
+        std::mutex handing;
+        const bool going = buildBlocksInOrder(
+            claimCount, kRemitBlock, threads,
+            [&]() -> std::unique_ptr<BlockBuilder> {
+                std::lock_guard lock(handing);
+                return std::make_unique<RemitBlockBuilder>(plan, std::move(readers[made++]));
+            },
+            [&](std::size_t last, std::string& text) {
+                if (meter) meter->advanceTo(last);
+                if (!emit(out, text)) return false;
+                result.records = last;
+                return true;
+            });
+        if (!going) {
             result.failed = true;
             return result;
         }
-        ++result.records;
+    } else {
+        for (std::size_t k = 1; k <= claimCount; ++k) {
+            if (meter) meter->advanceTo(k);
+            appendRemitRecord(plan, values, static_cast<std::int64_t>(k), record, value, trace ? debug : nullptr);
+            if (!emit(out, record)) {
+                result.failed = true;
+                return result;
+            }
+            ++result.records;
+        }
     }
     if (xml) {
         record = kXmlEnd;

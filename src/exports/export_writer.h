@@ -51,6 +51,9 @@ class RemitValues {
     // The service-line value of field j for claim k, service line `line` (0: the number at the end of the name
     // chooses the line).
     virtual std::string lineValue(std::int64_t k, std::size_t j, std::int64_t line) = 0;
+    // Another reader of the same values with caches of its own, for building records on another thread (prepare
+    // it before use); none when the values cannot be read from several threads.
+    virtual std::unique_ptr<RemitValues> another() { return nullptr; }
 };
 
 // The 835 values of the request's store.

@@ -10,7 +10,8 @@ namespace {
 class RemitDataValues : public RemitValues {
   public:
     explicit RemitDataValues(const ExportRequest& request)
-        : data_(request.store, request.index, request.store.size(), request.store.delims()),
+        : request_(request),
+          data_(request.store, request.index, request.store.size(), request.store.delims()),
           selector_(request.selector) {}
 
     void prepare(const std::vector<std::string>& names) override {
@@ -30,12 +31,15 @@ class RemitDataValues : public RemitValues {
     std::string lineValue(std::int64_t k, std::size_t j, std::int64_t line) override {
         return is(j, remit::FieldLevel::Line) ? data_.field(k, fields_[j], line, selector_) : std::string();
     }
+    // The store is only read; every cache lives in the reader.
+    std::unique_ptr<RemitValues> another() override { return std::make_unique<RemitDataValues>(request_); }
 
   private:
     bool is(std::size_t j, remit::FieldLevel level) const {
         return j < fields_.size() && fields_[j].row && fields_[j].group == static_cast<int>(level);
     }
 
+    const ExportRequest& request_;
     remit::RemitData data_;
     int selector_;
     std::vector<fields::ResolvedField> fields_;

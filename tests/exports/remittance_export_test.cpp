@@ -2,6 +2,7 @@
 // interchanges, the debug trace of a run, and the field-select listing of its claims.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "exports/field_select.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
+#include "x12/envelope.h"
+#include "x12/reader.h"
 
 namespace edi::exports {
 namespace {
@@ -145,6 +148,79 @@ TEST(RemittanceExport, FieldSelectListingOfTheClaims) {
                                                        "PCN-3                ", ""}));
     EXPECT_EQ(lines.totals, std::vector<std::string>{std::string("Claim Patient Control Number") +
                                                      std::string(32, ' ') + "      " + "         3"});
+}
+
+// The values of the store read by one reader alone: the export then builds every record on the calling thread.
+class OneReader : public RemitValues {
+  public:
+    explicit OneReader(std::unique_ptr<RemitValues> inner) : inner_(std::move(inner)) {}
+    void prepare(const std::vector<std::string>& names) override { inner_->prepare(names); }
+    RemitSources sourcesOf(std::size_t j) override { return inner_->sourcesOf(j); }
+    std::string claimValue(std::int64_t k, std::size_t j) override { return inner_->claimValue(k, j); }
+    std::string transValue(std::size_t j) override { return inner_->transValue(j); }
+    std::string lineValue(std::int64_t k, std::size_t j, std::int64_t line) override {
+        return inner_->lineValue(k, j, line);
+    }
+
+  private:
+    std::unique_ptr<RemitValues> inner_;
+};
+
+TEST(RemittanceExport, ALargeFileGivesTheSameRecordsWhetherBuiltOnOneThreadOrSeveral) {
+    // Thousands of claims, so that the records are built in blocks; every claim differs, some with service lines
+    // and adjustments, some denied.
+    using edi::test::isaSegment;
+    std::vector<std::string> s = {isaSegment('*', ':', "00501", "000000301"),
+                                  "GS*HP*PAYER*PROVIDER*20240110*1200*1*X*005010X221A1",
+                                  "ST*835*0001*005010X221A1",
+                                  "BPR*I*135*C*ACH",
+                                  "TRN*1*CHK0001*1512345678",
+                                  "N1*PR*A&B HEALTH, INC",
+                                  "N1*PE*CLINIC ONE*XX*1234567893"};
+    constexpr int kClaims = 3001;
+    for (int k = 1; k <= kClaims; ++k) {
+        const std::string n = std::to_string(k);
+        s.push_back("CLP*PCN-" + n + "*" + (k % 5 ? "1" : "4") + "*" + n + ".50*" + std::to_string(k % 97) +
+                    "*12*12*CLM" + n + "*11*1");
+        s.push_back("NM1*QC*1*LAST" + n + "*FIRST, " + n);
+        for (int line = 0; line < k % 4; ++line) {
+            s.push_back("SVC*HC:9921" + std::to_string(line) + "*" + n + "*" + std::to_string(line) + "**1");
+            if (k % 3 == line) s.push_back("CAS*PR*" + std::to_string(1 + line) + "*" + n + "*1*CO*45*2");
+        }
+    }
+    s.insert(s.end(), {"SE*9*0001", "GE*1*1", "IEA*1*000000301"});
+    ScriptPlatform port;
+    x12::LoadOptions load;
+    load.wholeFileItems = true;
+    const x12::SegmentStore store = x12::loadBuffer(port, edi::test::x12File(s, '*', ':', '~', "\r\n"), load).store;
+    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    ExportRequest request(store, index, "835");
+    const std::vector<std::string> fields = {"CLAIMPATCTL",   "CLAIMSTATUSDESC", "CLAIMTOTALCHARGE", "PATFNAME",
+                                             "PAYERNAME",     "PROCEDURE1",      "PROCPAYAMT3",      "PROCDEDUCTAMT1",
+                                             "PROCCOPAYAMT2", "CLMADJCODE1",     "X12TYPE"};
+    for (std::string_view kind : {kCsv, kXml}) {
+        SCOPED_TRACE(kind);
+        WriteOptions options;
+        options.kind = std::string(kind);
+        options.header = true;
+        StringSink several, one;
+        std::unique_ptr<RemitValues> values = remitValues(request);
+        const WriteResult a = writeRemittanceExport(request, fields, options, several, values.get(), nullptr, nullptr);
+        OneReader alone(remitValues(request));
+        const WriteResult b = writeRemittanceExport(request, fields, options, one, &alone, nullptr, nullptr);
+        EXPECT_FALSE(a.failed || b.failed);
+        EXPECT_EQ(a.records, static_cast<std::size_t>(kClaims));
+        EXPECT_EQ(b.records, static_cast<std::size_t>(kClaims));
+        ASSERT_EQ(several.text(), one.text());
+        const std::string& text = several.text();
+        if (kind == kCsv) {
+            for (const char* record :
+                 {"\r\nPCN-2997,Processed as Primary,2997.50,FIRST  2997,A B HEALTH  INC,99210,,2997,,,835\r\n",
+                  "\r\nPCN-2999,Processed as Primary,2999.50,FIRST  2999,A B HEALTH  INC,99210,2,,,,835\r\n",
+                  "\r\nPCN-3000,Denied,3000.50,FIRST  3000,A B HEALTH  INC,,,,,,835\r\n"})
+                EXPECT_NE(text.find(record), std::string::npos) << record;
+        }
+    }
 }
 
 }  // namespace
