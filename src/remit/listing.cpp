@@ -1,7 +1,10 @@
 #include "remit/listing.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include "base/ordered_blocks.h"
 #include "base/pdf_page.h"
 #include "base/text.h"
 #include "fields/value_forms.h"
@@ -29,10 +32,6 @@ std::string withoutCommas(std::string_view text) {
     return out;
 }
 
-void padTo(std::string& s, std::size_t width) {
-    if (s.size() < width) s.append(width - s.size(), ' ');
-}
-
 // A total as the HTML listing writes it: right-aligned in ten characters before the decimal point.
 std::string numericWidth(const std::string& number) {
     const std::size_t dot = number.find('.');
@@ -42,36 +41,88 @@ std::string numericWidth(const std::string& number) {
 
 }  // namespace
 
+namespace {
+
+bool isPatient(const RemitData& d, std::size_t r) {
+    return d.store().kind(r) == x12::SegKind::NM1 && d.elementOf(r, 1) == "QC";
+}
+
+// The CLP rows of the data, in order.
+std::vector<std::size_t> clpRows(const RemitData& d) {
+    std::vector<std::size_t> rows;
+    const x12::SegmentStore& store = d.store();
+    for (std::size_t r = 1; r < d.rowCount(); ++r)
+        if (store.kind(r) == x12::SegKind::CLP) rows.push_back(r);
+    return rows;
+}
+
+// The listing row's patient: the last NM1*QC among rows [clp + 1, end); 0 when there is none.
+std::size_t patientRow(const RemitData& d, std::size_t clp, std::size_t end) {
+    std::size_t patient = 0;
+    for (std::size_t r = clp + 1; r < end; ++r)
+        if (isPatient(d, r)) patient = r;
+    return patient;
+}
+
+// Appends a listing row: the patient's name (row `patient`, 0: none) in 32 characters, then the claim's charge,
+// payment and patient share. A claim without a patient name still shows its amounts: its name part is blank.
+void appendListingRow(const RemitData& d, std::size_t patient, std::string_view charge, std::string_view payment,
+                      std::string_view share, std::string& out) {
+    out.reserve(out.size() + 64);
+    const std::size_t start = out.size();
+    if (patient) {
+        const std::string_view mi = d.elementOf(patient, 5);
+        out += d.elementOf(patient, 4);
+        out += ' ';
+        if (!isBlank(mi)) {
+            out += ' ';
+            out += mi;
+            out += ". ";
+        }
+        out += d.elementOf(patient, 3);
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), ',', ' ');
+    }
+    if (out.size() - start < 32) out.append(32 - (out.size() - start), ' ');
+    const std::size_t amounts = out.size();
+    out += fields::moneyForm(commasToBlanks(charge));
+    if (out.size() - amounts < 11) out.append(11 - (out.size() - amounts), ' ');
+    out += fields::moneyForm(commasToBlanks(payment));
+    if (out.size() - amounts < 22) out.append(22 - (out.size() - amounts), ' ');
+    out += fields::moneyForm(commasToBlanks(share));
+}
+
+// Appends the listing row of the claim whose CLP is row `clp` and whose rows end before `end`.
+void appendListingRow(const RemitData& d, std::size_t clp, std::size_t end, std::string& out) {
+    appendListingRow(d, patientRow(d, clp, end), d.elementOf(clp, 3), d.elementOf(clp, 4), d.elementOf(clp, 5), out);
+}
+
+}  // namespace
+
 RemitListing buildRemitListing(const RemitData& d) {
+    // One pass over the rows: a claim's row is written when the next claim (or the end) is reached.
     RemitListing l;
     const x12::SegmentStore& store = d.store();
     fields::DecimalSum billed, paid, patient;
-    std::string amounts;
+    std::size_t clp = 0, name = 0;
+    auto finish = [&] {
+        if (!clp) return;
+        const std::string_view charge = d.elementOf(clp, 3), payment = d.elementOf(clp, 4), share = d.elementOf(clp, 5);
+        appendListingRow(d, name, charge, payment, share, l.rows.emplace_back());
+        billed.add(withoutCommas(charge));
+        paid.add(withoutCommas(payment));
+        patient.add(withoutCommas(share));
+    };
     for (std::size_t r = 1; r < d.rowCount(); ++r) {
-        const x12::SegKind kind = store.kind(r);
-        if (kind == x12::SegKind::CLP) {
+        if (store.kind(r) == x12::SegKind::CLP) {
+            finish();
+            clp = r;
+            name = 0;
             ++l.claims;
-            const std::string_view charge = d.elementOf(r, 3), payment = d.elementOf(r, 4), share = d.elementOf(r, 5);
-            amounts = fields::moneyForm(commasToBlanks(charge));
-            padTo(amounts, 11);
-            amounts += fields::moneyForm(commasToBlanks(payment));
-            padTo(amounts, 22);
-            amounts += fields::moneyForm(commasToBlanks(share));
-            billed.add(withoutCommas(charge));
-            paid.add(withoutCommas(payment));
-            patient.add(withoutCommas(share));
-            // A claim without a patient name still shows its amounts: its name part is blank.
-            l.rows.push_back(std::string(32, ' ') + amounts);
-        } else if (l.claims && kind == x12::SegKind::NM1 && d.elementOf(r, 1) == "QC") {
-            const std::string_view mi = d.elementOf(r, 5);
-            std::string name = std::string(d.elementOf(r, 4)) + " ";
-            if (!isBlank(mi)) name += " " + std::string(mi) + ". ";
-            name += d.elementOf(r, 3);
-            name = commasToBlanks(name);
-            padTo(name, 32);
-            l.rows.back() = name + amounts;
+        } else if (clp && isPatient(d, r)) {
+            name = r;
         }
     }
+    finish();
     if (l.rows.empty()) l.rows.emplace_back();
     l.billed = billed.text();
     l.paid = paid.text();
@@ -224,6 +275,41 @@ std::vector<std::string> claimText(RemitData& data, std::int64_t n, int view) {
     return view == 3 ? CTL39407Y(data, n, kSetItem) : CTL39407E(data, n, kFileItem, view);
 }
 
+// Appends claim n's part of a report to `out`, reading through `data`.
+using ClaimPart = std::function<void(RemitData& data, std::int64_t n, std::string& out)>;
+
+// Builds the parts of claims [first + 1, last] with a reader of its own.
+class ClaimPartBuilder : public BlockBuilder {
+  public:
+    ClaimPartBuilder(const RemitData& d, const ClaimPart& part)
+        : data_(d.store(), d.index(), d.rowCount(), d.delims()), part_(part) {}
+    void build(std::size_t first, std::size_t last, std::string& out) override {
+        for (std::size_t i = first; i < last; ++i) part_(data_, static_cast<std::int64_t>(i + 1), out);
+    }
+
+  private:
+    RemitData data_;
+    const ClaimPart& part_;
+};
+
+// Claims per block of a report built on several threads.
+constexpr std::size_t kReportBlock = 256;
+
+// Writes the parts of claims 1 to n in order, built in blocks on several threads (the store is only read, each
+// thread has its own reader and caches); `advance` follows the claims written. False when the sink failed.
+bool writeClaimParts(const RemitData& d, std::int64_t n, Sink& out, const ClaimPart& part,
+                     const std::function<void(std::int64_t)>& advance) {
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
+    const unsigned threads = count >= 4 * kReportBlock ? blockThreads() : 1;
+    return buildBlocksInOrder(
+        count, kReportBlock, threads, [&] { return std::make_unique<ClaimPartBuilder>(d, part); },
+        [&](std::size_t last, std::string& text) {
+            out.write(text);
+            advance(static_cast<std::int64_t>(last));
+            return !out.failed();
+        });
+}
+
 }  // namespace
 
 std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view,
@@ -286,28 +372,28 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
     };
     std::string chunk;
     if (mode == 100) {
-        const RemitListing l = buildRemitListing(d);
-        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
-            // Written piece by piece: the sink gathers them, so the claim's text is copied once.
-            out.write("\r\n\r\n");
-            if (static_cast<std::size_t>(i) <= l.rows.size()) out.write(l.rows[static_cast<std::size_t>(i - 1)]);
-            out.write("\r\n");
-            const std::vector<std::string> lines = claimText(d, i, 1);
-            const std::size_t count = lines.size() - (!lines.empty() && lines.back().empty());
-            for (std::size_t k = 0; k < count; ++k) {
-                if (k) out.write("\r\n");
-                out.write(lines[k]);
-            }
-            advance(i);
-        }
+        // Each claim's listing row is built with its text.
+        const std::vector<std::size_t> clps = clpRows(d);
+        writeClaimParts(
+            d, n, out,
+            [&clps](RemitData& data, std::int64_t i, std::string& text) {
+                text += "\r\n\r\n";
+                const auto k = static_cast<std::size_t>(i - 1);
+                if (k < clps.size())
+                    appendListingRow(data, clps[k], k + 1 < clps.size() ? clps[k + 1] : data.rowCount(), text);
+                text += "\r\n";
+                appendClaimText(text, claimText(data, i, 1), 100);
+            },
+            advance);
     } else if (mode == 102) {
-        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
-            chunk = "Remit # :" + std::to_string(i) + "\\par\r\n";
-            appendClaimText(chunk, claimText(d, i, 1), 102);
-            chunk += "\\par \\par\r\n";
-            out.write(chunk);
-            advance(i);
-        }
+        writeClaimParts(
+            d, n, out,
+            [](RemitData& data, std::int64_t i, std::string& text) {
+                text += "Remit # :" + std::to_string(i) + "\\par\r\n";
+                appendClaimText(text, claimText(data, i, 1), 102);
+                text += "\\par \\par\r\n";
+            },
+            advance);
     } else if (mode == 103) {
         for (std::int64_t i = 1; i <= n; ++i) {
             CTLD39413(port, d, i, 103, pdf);
@@ -343,14 +429,16 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
             out.write(chunk);
         }
         out.write("<HR>");
-        for (std::int64_t i = 1; i <= n && !out.failed(); ++i) {
-            const std::string k = std::to_string(i);
-            chunk = "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k + "</B><BR>";
-            appendClaimText(chunk, claimText(d, i, 1), 101);
-            chunk += "<BR><BR>";
-            out.write(chunk);
-            advance(i);
-        }
+        writeClaimParts(
+            d, n, out,
+            [&q](RemitData& data, std::int64_t i, std::string& text) {
+                const std::string k = std::to_string(i);
+                text +=
+                    "<A name=" + k + "><A HREF=" + q + "#0000" + q + "> [TOP] - </A><B>Remittance # :" + k + "</B><BR>";
+                appendClaimText(text, claimText(data, i, 1), 101);
+                text += "<BR><BR>";
+            },
+            advance);
         chunk = "<A name=9999><A HREF=" + q + "#0000" + q + "> [TOP]</A><H3>Segment Data</H3>File=";
         appendHtmlEscaped(chunk, context.file);
         chunk += "<BR><BR>";
