@@ -293,6 +293,53 @@ TEST(RemitListing, ReportModes) {
     EXPECT_EQ(full.text().size(), 300u);
 }
 
+TEST(RemitListing, ALargeReportHoldsEveryClaimsTextInOrder) {
+    // Enough claims for the report to be built in blocks on several threads; the claims differ (some without a
+    // patient name, some with service lines and patient-responsibility adjustments).
+    std::vector<std::string> s = {test::isaSegment(), "GS*HP*S*R*20260115*1200*1*X*005010X221A1",
+                                  "ST*835*0001",      "BPR*I*10*C*ACH",
+                                  "N1*PR*PAYER, INC", "N1*PE*CLINIC*XX*1234567893"};
+    constexpr int kClaims = 2100;
+    for (int k = 1; k <= kClaims; ++k) {
+        const std::string n = std::to_string(k);
+        s.push_back("CLP*PAT" + n + "*" + (k % 5 ? "1" : "4") + "*" + n + ".25*" + std::to_string(k % 89) + "*3");
+        if (k % 7) s.push_back("NM1*QC*1*LAST" + n + "*FIRST*" + (k % 2 ? "Q" : ""));
+        for (int line = 0; line < k % 3; ++line) {
+            s.push_back("SVC*HC:9921" + std::to_string(line) + "*" + n + "*" + std::to_string(line));
+            s.push_back("CAS*PR*" + std::to_string(1 + (k + line) % 3) + "*" + n + "*1*45*2");
+        }
+    }
+    s.insert(s.end(), {"SE*9*0001", "GE*1*1", "IEA*1*000000001"});
+    const auto file = test::loadRemit(test::x12File(s, '*', ':', '~', "\r\n"));
+    RemitData data(file->store, file->index, file->store.size(), file->delims);
+    test::ScriptPlatform port;
+    const RemitListing listing = buildRemitListing(data);
+    ASSERT_EQ(listing.rows.size(), static_cast<std::size_t>(kClaims));
+    std::string text, rtf;
+    for (int i = 1; i <= kClaims; ++i) {
+        text += "\r\n\r\n" + listing.rows[static_cast<std::size_t>(i - 1)] + "\r\n" + CTLD39413(port, data, i, 100);
+        rtf += "Remit # :" + std::to_string(i) + "\\par\r\n" + CTLD39413(port, data, i, 102) + "\\par \\par\r\n";
+    }
+    auto report = [&](int mode) {
+        StringSink sink;
+        EXPECT_TRUE(CTLD39407(port, data, mode, {"835", "5010", "remit.835", false}, sink));
+        return sink.take();
+    };
+    EXPECT_EQ(report(100), text);
+    EXPECT_EQ(report(102), rtf);
+    const std::string html = report(101);
+    const std::size_t last = html.find("<A name=2100><A HREF=\"#0000\"> [TOP] - </A><B>Remittance # :2100</B><BR>");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(html.find("<A name=2099><A HREF"), last);
+    EXPECT_NE(html.find("Patient:     FIRST Q. LAST2099", last - 2000), std::string::npos);
+
+    // A failed write stops the report and is reported; what was written is the report's beginning.
+    FailingSink full(300000, ENOSPC);
+    EXPECT_FALSE(CTLD39407(port, data, 100, {}, full));
+    EXPECT_EQ(full.error(), ENOSPC);
+    EXPECT_EQ(full.text(), text.substr(0, 300000));
+}
+
 TEST(RemitScreens, ListingDialog) {
     Fixture f;
     test::ScriptPlatform port;
