@@ -20,22 +20,29 @@ runs=3
 best_tool=999999999
 best_desk=999999999
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+# One virtual display serves every run, started before the first: the measured time is the program's alone. Xvfb
+# writes its display number to the descriptor once it takes connections.
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "the virtual display did not start" >&2; exit 1; }
+display=":$(head -n1 "$scratch/display")"
 for _ in $(seq "$runs"); do
     t0=$(ms); "$build/edi-tool" counts "$file" >/dev/null; t1=$(ms)
     (( t1 - t0 < best_tool )) && best_tool=$((t1 - t0))
     # A scratch working folder and settings: the measured start is a first start.
+    mkdir -p "$scratch/work"
     t0=$(ms)
-    (cd "$scratch" && XDG_CONFIG_HOME="$scratch" EDI_DESK_MEASURE=1 \
-        xvfb-run -a -s "-screen 0 1280x900x24" "$build/edi-desk" "$file" >/dev/null)
+    (cd "$scratch/work" && DISPLAY="$display" XDG_CONFIG_HOME="$scratch/work" EDI_DESK_MEASURE=1 \
+        "$build/edi-desk" "$file" >/dev/null)
     t1=$(ms)
+    rm -rf "$scratch/work"
     (( t1 - t0 < best_desk )) && best_desk=$((t1 - t0))
 done
-# xvfb-run's own start (the X server) is not the program's: measure it alone and take it off.
-t0=$(ms); xvfb-run -a -s "-screen 0 1280x900x24" true; t1=$(ms)
-xvfb=$((t1 - t0))
-desk=$((best_desk - xvfb))
 echo "file: $file ($(stat -c %s "$file") bytes)"
 echo "edi-tool counts:            ${best_tool} ms (best of $runs)"
-echo "edi-desk to listing:        ${desk} ms (best of $runs, ${xvfb} ms of virtual display start taken off)"
-awk -v d="$desk" -v t="$best_tool" 'BEGIN { printf "ratio: %.2f (target at most 1.5)\n", d / t }'
+echo "edi-desk to listing:        ${best_desk} ms (best of $runs)"
+awk -v d="$best_desk" -v t="$best_tool" 'BEGIN { printf "ratio: %.2f (target at most 1.5)\n", d / t }'
