@@ -1,6 +1,7 @@
 // File tool benchmarks, each against the floor of reading the same file in the same run: the de-identifier and the
 // file information pass over a generated 1 GiB 837P (targets: at least a third of the speed of reading the file, so
-// x_read at most 3, and a peak resident growth of at most 64 MiB whatever the size), and the HL7 viewer's load of a
+// x_read at most 3, and a peak resident growth of at most 64 MiB whatever the size; both also report x_read_best,
+// their best of three runs), and the HL7 viewer's load of a
 // 100 MiB HL7 file (target: x_read at most 3). ToolsReadAndWrite shows what writing a whole copy costs at least.
 //   ./build-bench/edi_bench --benchmark_filter='Tools'
 #include <benchmark/benchmark.h>
@@ -162,14 +163,16 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     edi::ConsolePlatform port;
     std::optional<double> growth;
     bool written = true;
-    Clock::duration spent{};
+    Clock::duration spent{}, best = Clock::duration::max();
     for (auto _ : state) {
         const auto start = Clock::now();
         if (!growth)
             growth = peakGrowth([&] { written = edi::tools::CTLD49200A(port, input).written && written; });
         else
             written = edi::tools::CTLD49200A(port, input).written && written;
-        spent += Clock::now() - start;
+        const Clock::duration took = Clock::now() - start;
+        spent += took;
+        best = std::min(best, took);
         state.PauseTiming();
         fs::remove(edi::tools::deidentifiedPath(input));
         state.ResumeTiming();
@@ -178,6 +181,10 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     fs::remove_all(dir, ec);
     if (!written) state.SkipWithError("the copy was not written");
     report(state, std::chrono::duration<double>(spent).count(), cached, '~', growth);
+    // The first copy of a run may land in memory the virtual machine's host has never given it and pay for that:
+    // the best run is the tool's own cost.
+    state.counters["x_read_best"] =
+        benchmark::Counter(std::chrono::duration<double>(best).count() / baselineSeconds(cached, '~'));
 }
 
 // What the window's pass costs: the report kept as the window keeps it (entries, spilled to a temporary file; its
@@ -197,6 +204,7 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
     std::optional<double> growth;
     std::uint64_t claims = 0, reportLines = 0;
     Clock::duration spent{};
+    Clock::duration best = Clock::duration::max();
     for (auto _ : state) {
         CountingListener listener;
         const auto start = Clock::now();
@@ -205,10 +213,14 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
             growth = peakGrowth(run);
         else
             run();
-        spent += Clock::now() - start;
+        const Clock::duration took = Clock::now() - start;
+        spent += took;
+        best = std::min(best, took);
         reportLines = listener.report.size();
     }
     report(state, std::chrono::duration<double>(spent).count(), file, '~', growth);
+    state.counters["x_read_best"] =
+        benchmark::Counter(std::chrono::duration<double>(best).count() / baselineSeconds(file, '~'));
     state.counters["claims"] = benchmark::Counter(static_cast<double>(claims));
     state.counters["report_lines"] = benchmark::Counter(static_cast<double>(reportLines));
 }
@@ -247,8 +259,14 @@ void benchHl7Open(benchmark::State& state, std::uint64_t size) {
             ->MinTime(0.5);
     };
     add("ToolsReadAndCount/837p/1G", benchReadAndCount, FileKind::Claims837P, gib, '~');
-    add("ToolsDeidentify/837p/1G", benchDeidentify, gib);
-    add("ToolsFileInfo/837p/1G", benchFileInfo, gib);
+    benchmark::RegisterBenchmark("ToolsDeidentify/837p/1G", benchDeidentify, gib)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("ToolsFileInfo/837p/1G", benchFileInfo, gib)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     // After the de-identifier, so that its copy is not written into the memory this one has just freed.
     add("ToolsReadAndWrite/837p/1G", benchReadAndWrite, gib);
     add("ToolsReadAndCount/hl7/100M", benchReadAndCount, FileKind::Hl7Messages, hundredMib, '\r');

@@ -4,7 +4,11 @@
 #include "tools/deidentify/deidentify.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "base/console_platform.h"
@@ -180,6 +184,53 @@ TEST(Deidentify, NothingHappensWithoutAFile) {
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(port.meterEvents.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A file of several blocks: the sample's claims repeated, with its first segment once.
+std::string manyBlocks837() {
+    const std::string one = sample837();
+    const std::size_t second = one.find('~') + 1;
+    std::string bytes = one;
+    while (bytes.size() < 9 * kToolBlock + 12345) bytes += one.substr(second);
+    return bytes;
+}
+
+TEST(Deidentify, AFileOfManyBlocksIsMaskedAsAWhole) {
+    TempDir dir;
+    const std::string bytes = manyBlocks837();
+    const std::string file = dir.write("big.x12", bytes);
+    ScriptPlatform port;
+    ASSERT_TRUE(CTLD49200A(port, file).written);
+    std::string expected = bytes;
+    Deidentifier once(toolDelims(file));
+    once.mask(expected.data(), expected.size());
+    expected.resize(once.completeBytes());
+    EXPECT_TRUE(TempDir::read(dir.file("DI_big.x12")) == expected);
+    EXPECT_EQ(TempDir::read(file), bytes);
+}
+
+TEST(Deidentify, AWriteThatFailsPartWayLeavesNoCopy) {
+    TempDir dir;
+    const std::string file = dir.write("big.x12", manyBlocks837());
+    // In a child process whose files may not grow past two blocks: the copy's third block cannot be written.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{2 * kToolBlock, 2 * kToolBlock};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ScriptPlatform port;
+        const DeidentifyResult r = CTLD49200A(port, file);
+        std::size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+        const bool reported = port.messages.size() == 1 &&
+                              port.messages[0].text.rfind(dir.file("DI_big.x12") + " <ERROR> FC-Write #", 0) == 0;
+        _exit(!r.written && reported && files == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed copy was not reported, or something was left behind";
 }
 
 TEST(Deidentify, ACopyThatCannotBePutInPlaceIsReportedAndLeavesNothing) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "base/fileio.h"
 #include "base/meter.h"
@@ -159,6 +160,40 @@ void Deidentifier::maskWhole(char* p, char* term) const {
 }
 
 void Deidentifier::mask(char* bytes, std::size_t size) {
+    maskSegments(bytes, size);
+    keepLast(bytes, size);
+    taken_ += size;
+}
+
+void Deidentifier::maskShared(char* bytes, std::size_t size) {
+    // Below a few segments' worth of bytes a thread costs more than it saves.
+    constexpr std::size_t kShared = 256 * 1024;
+    const auto* mid = size >= kShared
+                          ? static_cast<const char*>(std::memchr(bytes + size / 2, delims_.term, size - size / 2))
+                          : nullptr;
+    const std::size_t split = mid ? static_cast<std::size_t>(mid - bytes) + 1 : size;
+    if (split >= size) {
+        mask(bytes, size);
+        return;
+    }
+    Deidentifier second(delims_, false);
+    std::thread other([&] { second.maskSegments(bytes + split, size - split); });
+    maskSegments(bytes, split);
+    other.join();
+    // The segment that goes on into the next block is the second part's.
+    phase_ = second.phase_;
+    std::memcpy(id_, second.id_, sizeof id_);
+    idLength_ = second.idLength_;
+    idStarted_ = second.idStarted_;
+    idOverflow_ = second.idOverflow_;
+    kind_ = second.kind_;
+    position_ = second.position_;
+    masking_ = second.masking_;
+    keepLast(bytes, size);
+    taken_ += size;
+}
+
+void Deidentifier::maskSegments(char* bytes, std::size_t size) {
     const char term = delims_.term, elem = delims_.elem;
     char* p = bytes;
     char* const end = bytes + size;
@@ -225,8 +260,6 @@ void Deidentifier::mask(char* bytes, std::size_t size) {
             }
         }
     }
-    keepLast(bytes, size);
-    taken_ += size;
 }
 
 void Deidentifier::keepLast(const char* bytes, std::size_t size) {
@@ -275,9 +308,10 @@ DeidentifyResult deidentifyInto(Platform& port, const std::string& file, const s
 
     ProgressMeter meter(port, "Please Wait..", "Parsing File " + file, fileSize(file));
     Deidentifier masking(delims);
-    std::string block(kToolBlock, '\0');
+    // Large blocks, each masked by two threads.
+    std::string block(4 * kToolBlock, '\0');
     while (std::size_t got = in.read(block.data(), block.size())) {
-        masking.mask(block.data(), got);
+        masking.maskShared(block.data(), got);
         result.bytesRead += got;
         meter.advanceTo(result.bytesRead);
         if (!copy.write(std::string_view(block.data(), got))) break;

@@ -37,6 +37,9 @@ class Deidentifier {
 
     // Masks the next `size` bytes of the file in place.
     void mask(char* bytes, std::size_t size);
+    // The same, a large block split at a terminator near its middle and the second part masked on another thread
+    // (the state after a terminator is always the start of a segment, so both parts mask as one pass would).
+    void maskShared(char* bytes, std::size_t size);
     // Bytes taken so far up to and including the last segment terminator (what the copy keeps).
     std::uint64_t completeBytes() const { return complete_; }
     // The last complete segment with its terminator, as written (at most one block of it).
@@ -45,6 +48,8 @@ class Deidentifier {
   private:
     enum class Phase : std::uint8_t { First, Id, Skip, Elements };
     void startSegment();
+    // The masking of mask() without the bookkeeping of what was taken.
+    void maskSegments(char* bytes, std::size_t size);
     // Masks the segment from `begin` to its terminator at `term`, all of it in the block.
     void maskWhole(char* begin, char* term) const;
     void endId();
