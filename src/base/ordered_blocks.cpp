@@ -154,4 +154,36 @@ bool buildBlocksInOrder(std::size_t count, std::size_t blockSize, unsigned threa
     return going;
 }
 
+void runInRanges(std::size_t count, unsigned threads,
+                 const std::function<void(std::size_t first, std::size_t last)>& work) {
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1)));
+    if (threads == 1) {
+        work(0, count);
+        return;
+    }
+    const std::size_t per = (count + threads - 1) / threads;
+    std::vector<std::exception_ptr> errors(threads);
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    auto range = [&](unsigned t) {
+        try {
+            const std::size_t first = std::min(count, t * per);
+            work(first, std::min(count, first + per));
+        } catch (...) {
+            errors[t] = std::current_exception();
+        }
+    };
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(range, t);
+        } catch (...) {
+            range(t);  // no thread to be had: this range on the calling thread
+        }
+    }
+    range(0);
+    for (std::thread& t : pool) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
 }  // namespace edi

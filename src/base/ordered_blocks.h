@@ -1,8 +1,9 @@
 #pragma once
-// Long outputs built item by item (a report of every claim, an export of every remittance) whose items can be built
-// independently: the items are cut into blocks, the blocks are built on several threads, each thread with a builder
-// of its own (its own caches over the shared, read-only store), and the texts are handed on in item order. Only a few
-// blocks are held at any time, so memory does not grow with the output.
+// Work over many independent items on several threads. Long outputs built item by item (a report of every claim, an
+// export of every remittance) whose items can be built independently: the items are cut into blocks, the blocks are
+// built on several threads, each thread with a builder of its own (its own caches over the shared, read-only store),
+// and the texts are handed on in item order. Only a few blocks are held at any time, so memory does not grow with the
+// output.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,5 +31,10 @@ unsigned blockThreads();
 // work. An exception of a builder stops the work and reaches the caller.
 bool buildBlocksInOrder(std::size_t count, std::size_t blockSize, unsigned threads, const MakeBlockBuilder& make,
                         const TakeBlock& take);
+
+// Runs `work` over [0, count) cut into `threads` contiguous ranges, one per thread (the calling thread takes the
+// first), and returns when all are done. An exception of one reaches the caller.
+void runInRanges(std::size_t count, unsigned threads,
+                 const std::function<void(std::size_t first, std::size_t last)>& work);
 
 }  // namespace edi

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/ordered_blocks.h"
 #include "base/pdf_page.h"
 #include "base/settings.h"
 #include "base/text.h"
@@ -218,6 +219,9 @@ std::size_t CTL39406AI(Platform& port, const std::vector<std::string>& lines, st
 
 namespace {
 
+// Items from which the totals are read on several threads.
+constexpr std::size_t kSharedTotals = 4096;
+
 // What the HTML report's heading needs of the listing (items, listing total, claim type), without its lines.
 Listing listingTotals(ClaimData& d) {
     Listing l;
@@ -225,10 +229,21 @@ Listing listingTotals(ClaimData& d) {
     if (l.items == 0) return l;
     const auto n = static_cast<std::int64_t>(l.items);
     l.claimType = upperAscii(d.field("CLAIMTYPE", n, 1));
-    for (std::int64_t item = 1; item <= n; ++item) {
-        std::int64_t c = occurrenceOf(d, item);
-        l.claims += static_cast<std::size_t>(c);
-        l.total += itemAmount(d, item, c);
+    // Each item's claims and amount are read on several threads, each with its own reader over the shared store;
+    // the amounts are then added in item order, so the total is the same to the last bit.
+    std::vector<std::int64_t> claims(l.items);
+    std::vector<double> amounts(l.items);
+    runInRanges(l.items, l.items >= kSharedTotals ? blockThreads() : 1, [&](std::size_t first, std::size_t last) {
+        ClaimData own(d.store(), d.index(), d.rowCount(), d.delims());
+        for (std::size_t i = first; i < last; ++i) {
+            const auto item = static_cast<std::int64_t>(i + 1);
+            claims[i] = occurrenceOf(own, item);
+            amounts[i] = itemAmount(own, item, claims[i]);
+        }
+    });
+    for (std::size_t i = 0; i < l.items; ++i) {
+        l.claims += static_cast<std::size_t>(claims[i]);
+        l.total += amounts[i];
     }
     return l;
 }

@@ -6,12 +6,25 @@ namespace edi::x12 {
 
 namespace {
 
-bool isKind(const SegmentStore& s, std::size_t r, std::string_view kind) {
-    std::string_view id = s.segId(r);
-    if (kind == "ISA" || kind == "ST") return id == kind;
-    if (kind == "HL") return id == "HL" && s.element(r, 3) == "22";
-    if (kind == "NM185") return id == "NM1" && s.element(r, 1) == "85";
-    return false;
+// What a kind of row ("ISA", "ST", "HL" with HL03 "22", "NM185": NM1 with NM101 "85") is, resolved once per
+// search: the kind of its identifier the loader recorded, and an element that must hold a value.
+struct KindTest {
+    SegKind id = SegKind::Other;
+    std::size_t element = 0;
+    std::string_view value;
+    bool known = false;
+};
+
+KindTest kindTest(std::string_view kind) {
+    if (kind == "ISA") return {SegKind::ISA, 0, {}, true};
+    if (kind == "ST") return {SegKind::ST, 0, {}, true};
+    if (kind == "HL") return {SegKind::HL, 3, "22", true};
+    if (kind == "NM185") return {SegKind::NM1, 1, "85", true};
+    return {};
+}
+
+bool isKind(const SegmentStore& s, std::size_t r, const KindTest& t) {
+    return t.known && s.kind(r) == t.id && (t.element == 0 || s.element(r, t.element) == t.value);
 }
 
 std::size_t lastExamined(const SegmentStore& s) {
@@ -21,15 +34,20 @@ std::size_t lastExamined(const SegmentStore& s) {
 }  // namespace
 
 std::size_t CTL39400AA(const SegmentStore& store, std::string_view kind) {
+    const KindTest test = kindTest(kind);
     std::size_t n = 0;
-    for (std::size_t r = 1; r <= lastExamined(store); ++r) n += isKind(store, r, kind);
+    if (!test.known) return n;
+    const std::size_t last = lastExamined(store);
+    for (std::size_t r = 1; r <= last; ++r) n += isKind(store, r, test);
     return n;
 }
 
 std::size_t CTL39400AZ(const SegmentStore& store, std::string_view kind, std::size_t k) {
+    const KindTest test = kindTest(kind);
     std::size_t n = 0;
-    for (std::size_t r = 1; r <= lastExamined(store); ++r)
-        if (isKind(store, r, kind) && ++n == k) return r;
+    const std::size_t last = test.known ? lastExamined(store) : 0;
+    for (std::size_t r = 1; r <= last; ++r)
+        if (isKind(store, r, test) && ++n == k) return r;
     return 0;
 }
 

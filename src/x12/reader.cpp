@@ -853,8 +853,9 @@ OpenCheck openForViewing(Platform& port, const std::string& file, FileText text)
 }
 
 SegmentStore loadChecked(Platform& port, const std::string& file, OpenCheck&& check) {
+    // The load sizes the new store to the count itself (every row empty): sizing it here first would only write
+    // every row twice.
     SegmentStore store;
-    CTL39400D(store, check.count);
     loadWithMeter(port, file, std::move(check.text), store, check.count, check.delims, CTL39400AC(), check.isaOffset);
     return store;
 }
