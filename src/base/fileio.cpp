@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <future>
-#include <mutex>
-#include <optional>
 #include <random>
 
 #ifdef _WIN32
@@ -192,74 +189,7 @@ std::uint64_t fileSize(const std::string& path) {
     return ec ? 0 : size;
 }
 
-namespace {
-
-FileText readTextNow(const std::string& path, std::size_t blockSize);
-
-// The file being read ahead, with what it was when the read began.
-struct Prefetch {
-    std::string path;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    std::future<FileText> text;
-};
-
-std::mutex& prefetchMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::optional<Prefetch>& prefetchSlot() {
-    static std::optional<Prefetch> slot;
-    return slot;
-}
-
-bool sizeAndTime(const std::string& path, std::uintmax_t& size, std::filesystem::file_time_type& time) {
-    std::error_code e1, e2;
-    size = std::filesystem::file_size(path, e1);
-    time = std::filesystem::last_write_time(path, e2);
-    return !e1 && !e2;
-}
-
-// The bytes read ahead for `path` when the file is still as it was (a read ahead of another file stays for its own
-// read).
-std::optional<FileText> takePrefetched(const std::string& path) {
-    std::optional<Prefetch> taken;
-    {
-        std::lock_guard lock(prefetchMutex());
-        if (!prefetchSlot()) return std::nullopt;
-        std::error_code ec;
-        if (!std::filesystem::equivalent(prefetchSlot()->path, path, ec) || ec) return std::nullopt;
-        taken = std::move(prefetchSlot());
-        prefetchSlot().reset();
-    }
-    FileText text = taken->text.get();
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    if (!sizeAndTime(path, size, time) || size != taken->size || time != taken->time || text.size != size)
-        return std::nullopt;
-    return text;
-}
-
-}  // namespace
-
-void prefetchFileText(const std::string& path) {
-    Prefetch p;
-    if (!sizeAndTime(path, p.size, p.time)) return;
-    p.path = path;
-    p.text = std::async(std::launch::async, [path] { return readTextNow(path, 1000000); });
-    std::lock_guard lock(prefetchMutex());
-    prefetchSlot() = std::move(p);
-}
-
 FileText readFileText(const std::string& path, std::size_t blockSize) {
-    if (std::optional<FileText> ahead = takePrefetched(path)) return std::move(*ahead);
-    return readTextNow(path, blockSize);
-}
-
-namespace {
-
-FileText readTextNow(const std::string& path, std::size_t blockSize) {
     FileText text;
     OpenedFile f = openForReading(path);
     text.status = f.status;
@@ -284,8 +214,6 @@ FileText readTextNow(const std::string& path, std::size_t blockSize) {
     osClose(f.fd);
     return text;
 }
-
-}  // namespace
 
 FileText readFileText(const std::string& path, std::uint64_t offset, std::size_t count) {
     FileText text;

@@ -61,11 +61,6 @@ struct FileText {
 // one buffer.
 FileText readFileText(const std::string& path, std::size_t blockSize = 1000000);
 
-// Starts reading the whole file at `path` on another thread, for a readFileText(path) that is about to follow (the
-// desktop program opening the file it was started with reads it while its windows are made). That read takes the
-// bytes if the file still has the size and time it had.
-void prefetchFileText(const std::string& path);
-
 // Reads up to `count` bytes at `offset` of the regular file at `path` (nothing when the file ends before `offset`).
 FileText readFileText(const std::string& path, std::uint64_t offset, std::size_t count);
 

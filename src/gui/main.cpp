@@ -69,9 +69,6 @@ class FirstScreenExit : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // A file to open (the first argument, as a file manager passes it) is read while the windows are made; the
-    // viewer's read takes those bytes when the file is still as it was.
-    if (argc > 1 && argv[1][0] != '-' && edi::isRegularFile(argv[1])) edi::prefetchFileText(argv[1]);
     Application app(argc, argv);
     // A write in progress when the session ends (SIGTERM, SIGHUP) leaves no temporary file behind.
     edi::removeTemporariesOnSignals();
