@@ -72,15 +72,23 @@ Seg segOf(std::string_view id) {
     }
 }
 
+// The first `sep` of `seg` at or after `from`, or npos. Elements are a few bytes long: a loop over them costs less
+// than a search call per element.
+std::size_t nextSep(std::string_view seg, char sep, std::size_t from) {
+    for (std::size_t i = from; i < seg.size(); ++i)
+        if (seg[i] == sep) return i;
+    return std::string_view::npos;
+}
+
 // Piece n (1-based) of a segment without its terminator; "" when there are fewer.
 std::string_view piece(std::string_view seg, char sep, std::size_t n) {
     std::size_t start = 0;
     for (std::size_t k = 1; k < n; ++k) {
-        std::size_t at = seg.find(sep, start);
+        std::size_t at = nextSep(seg, sep, start);
         if (at == std::string_view::npos) return {};
         start = at + 1;
     }
-    std::size_t end = seg.find(sep, start);
+    std::size_t end = nextSep(seg, sep, start);
     return seg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
@@ -207,7 +215,7 @@ void Pass::segment(std::string_view seg) {
             text_ += id;
             add(subscriberNode_, text_);
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
-                std::size_t next = seg.find(sep, start + 1);
+                std::size_t next = nextSep(seg, sep, start + 1);
                 text_ = "CLM ";
                 text_ +=
                     seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
@@ -247,7 +255,7 @@ void Pass::segment(std::string_view seg) {
             text_ += id;
             add(clp, text_);
             for (std::size_t start = idEnd; start != std::string_view::npos;) {
-                std::size_t next = seg.find(sep, start + 1);
+                std::size_t next = nextSep(seg, sep, start + 1);
                 text_ = "CLP ";
                 text_ +=
                     seg.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
