@@ -9,23 +9,10 @@
 
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
+#include "tool_run.h"
 
 namespace edi {
 namespace {
-
-struct ToolRun {
-    std::string out, err;
-    int status;
-};
-
-// Runs edi-tool with standard output into `stdoutPath` (a file of `dir` when empty).
-ToolRun tool(const test::TempDir& dir, const std::string& args, std::string stdoutPath = {}) {
-    std::string out = stdoutPath.empty() ? dir.file("stdout") : stdoutPath, err = dir.file("stderr");
-    std::string cmd = std::string("'") + EDI_TOOL_PATH + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
-    int rc = std::system(cmd.c_str());
-    return {stdoutPath.empty() ? test::TempDir::read(out) : std::string(), test::TempDir::read(err),
-            WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
-}
 
 const std::string kHeader =
     "row\tseg_id\tlevel\tloop_id\tset_item\tseg_pos\tfile_item\tichg_item\tprovider_no\tseg_text\n";

@@ -9,27 +9,10 @@
 
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
+#include "tool_run.h"
 
 namespace edi {
 namespace {
-
-struct ToolRun {
-    std::string out, err;
-    int status;
-};
-
-// Runs edi-tool with `args` in the folder `dir`.
-ToolRun toolIn(const test::TempDir& dir, const std::string& args) {
-    const std::string out = dir.file(".stdout"), err = dir.file(".stderr");
-    const std::string cmd = "cd '" + dir.path().string() + "' && '" + EDI_TOOL_PATH + "' " + args + " >'" + out +
-                            "' 2>'" + err + "' </dev/null";
-    int rc = std::system(cmd.c_str());
-    return {test::TempDir::read(out), test::TempDir::read(err), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
-}
-
-std::string claimsFile(const test::TempDir& dir) {
-    return dir.write("claims.x12", "\xEF\xBB\xBF" + test::x12File(test::claims837(1, 3), '*', ':', '~', "\r\n"));
-}
 
 TEST(EdiToolExport, CsvAndXmlInTheWorkingFolder) {
     test::TempDir dir;

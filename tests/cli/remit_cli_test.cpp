@@ -10,22 +10,10 @@
 
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
+#include "tool_run.h"
 
 namespace edi {
 namespace {
-
-struct ToolRun {
-    std::string out, err;
-    int status;
-};
-
-ToolRun tool(const test::TempDir& dir, const std::string& args, std::string stdoutPath = {}) {
-    std::string out = stdoutPath.empty() ? dir.file("stdout") : stdoutPath, err = dir.file("stderr");
-    std::string cmd = std::string("'") + EDI_TOOL_PATH + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
-    int rc = std::system(cmd.c_str());
-    return {stdoutPath.empty() ? test::TempDir::read(out) : std::string(), test::TempDir::read(err),
-            WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
-}
 
 // A 5010 interchange with claim 1 and a 4010 interchange with claim 2 (a backslash in its control number), after a
 // byte-order mark, CR LF after each terminator.

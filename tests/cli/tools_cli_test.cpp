@@ -8,22 +8,11 @@
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
 #include "support/x12_fixtures.h"
+#include "tool_run.h"
 #include "tools/fileinfo/file_info.h"
 
 namespace edi {
 namespace {
-
-struct ToolRun {
-    std::string out, err;
-    int status;
-};
-
-ToolRun tool(const test::TempDir& dir, const std::string& args) {
-    std::string out = dir.file("stdout"), err = dir.file("stderr");
-    std::string cmd = std::string("'") + EDI_TOOL_PATH + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
-    int rc = std::system(cmd.c_str());
-    return {test::TempDir::read(out), test::TempDir::read(err), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
-}
 
 TEST(EdiToolTools, DeidWritesTheCopyAndReplacesOnlyANamedOne) {
     test::TempDir dir;
