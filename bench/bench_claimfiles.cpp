@@ -17,16 +17,15 @@
 #include "base/sink.h"
 #include "claimfiles/claim_extract.h"
 #include "generators.h"
+#include "timing.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using edi::bench::Clock;
+using edi::bench::cpuSeconds;
+using edi::bench::seconds;
 
 // Writes the extract of the middle item of `store` (loaded from `file`) to `destination`; its size in bytes.
 std::size_t extractMiddle(const edi::x12::SegmentStore& store, const std::string& file, const std::string& destination,
@@ -45,13 +44,8 @@ std::size_t extractMiddle(const edi::x12::SegmentStore& store, const std::string
 }
 
 void BM_ExtractClaimVsLoad(benchmark::State& state) {
-    std::string error;
-    const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Claims837P,
-                                                    static_cast<std::uint64_t>(state.range(0)) << 20, error);
-    if (file.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const std::string file = edi::bench::argumentFile(state, edi::bench::FileKind::Claims837P);
+    if (file.empty()) return;
     const std::string destination = file + ".extract.837";
     edi::ConsolePlatform port;
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.

@@ -23,6 +23,7 @@
 #include "exports/field_maps.h"
 #include "generators.h"
 #include "memory.h"
+#include "timing.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -30,11 +31,9 @@ namespace {
 
 using edi::bench::peakGrowth;
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+using edi::bench::Clock;
+using edi::bench::cpuSeconds;
+using edi::bench::seconds;
 
 // Takes the export's chunks and keeps only their size.
 class CountingSink : public edi::Sink {
@@ -54,12 +53,8 @@ class CountingSink : public edi::Sink {
 std::vector<std::string> remittanceNames();
 
 void exportVsLoad(benchmark::State& state, edi::bench::FileKind kind, const std::vector<std::string>& names) {
-    std::string error;
-    const std::string file = edi::bench::cachedFile(kind, static_cast<std::uint64_t>(state.range(0)) << 20, error);
-    if (file.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const std::string file = edi::bench::argumentFile(state, kind);
+    if (file.empty()) return;
     const std::string destination = file + ".export.csv";
     edi::ConsolePlatform port;
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.

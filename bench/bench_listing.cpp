@@ -21,6 +21,7 @@
 #include "claims/listing.h"
 #include "generators.h"
 #include "memory.h"
+#include "timing.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -42,26 +43,13 @@ class CountingSink : public edi::Sink {
     }
 };
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// Processor time of the process since `from` (user and system, page faults included), which other work on a
-// shared machine disturbs less than the time on the clock.
-double cpuSeconds(std::clock_t from) {
-    return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
-}
+using edi::bench::Clock;
+using edi::bench::cpuSeconds;
+using edi::bench::seconds;
 
 void BM_ListingVsLoad(benchmark::State& state) {
-    std::string error;
-    const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Claims837P,
-                                                    static_cast<std::uint64_t>(state.range(0)) << 20, error);
-    if (file.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const std::string file = edi::bench::argumentFile(state, edi::bench::FileKind::Claims837P);
+    if (file.empty()) return;
     edi::ConsolePlatform port;
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.
     double load = 1e30, listing = 1e30, report = 1e30, loadCpu = 1e30, reportCpu = 1e30;
@@ -109,13 +97,8 @@ void BM_ListingVsLoad(benchmark::State& state) {
 // as they are done, so the growth stays flat from 10 MiB to 100 MiB). A 10 MiB file already makes some 35,000
 // pages, 100 MiB some 350,000.
 void BM_ListingPdfVsLoad(benchmark::State& state) {
-    std::string error;
-    const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Claims837P,
-                                                    static_cast<std::uint64_t>(state.range(0)) << 20, error);
-    if (file.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const std::string file = edi::bench::argumentFile(state, edi::bench::FileKind::Claims837P);
+    if (file.empty()) return;
     edi::ConsolePlatform port;
     const std::string pdfPath = file + ".listing.pdf";
     double load = 1e30, pdf = 1e30, loadCpu = 1e30, pdfCpu = 1e30;

@@ -15,6 +15,7 @@
 #include "generators.h"
 #include "remit/listing.h"
 #include "remit/remit_fields.h"
+#include "timing.h"
 #include "x12/envelope.h"
 #include "x12/reader.h"
 
@@ -34,15 +35,9 @@ class CountingSink : public edi::Sink {
     }
 };
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double cpuSeconds(std::clock_t from) {
-    return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
-}
+using edi::bench::Clock;
+using edi::bench::cpuSeconds;
+using edi::bench::seconds;
 
 // The names of the table that need no suffix: every exact name and every family's plain form (line names are read
 // for the caller's line 1).
@@ -56,13 +51,8 @@ std::vector<std::string> suffixFreeNames() {
 }
 
 void BM_RemitVsLoad(benchmark::State& state) {
-    std::string error;
-    const std::string file = edi::bench::cachedFile(edi::bench::FileKind::Remittance835,
-                                                    static_cast<std::uint64_t>(state.range(0)) << 20, error);
-    if (file.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const std::string file = edi::bench::argumentFile(state, edi::bench::FileKind::Remittance835);
+    if (file.empty()) return;
     edi::ConsolePlatform port;
     const std::vector<std::string> names = suffixFreeNames();
     // The best of each phase over the iterations: the machines are shared, the best is the least disturbed.
