@@ -17,8 +17,6 @@ unsigned blockThreads() {
 
 namespace {
 
-constexpr std::size_t kFree = static_cast<std::size_t>(-1);
-
 // Blocks travel through a ring of slots: block b goes into slot b % slots, and only once block b - slots, the one
 // before it in that slot, has been handed on (a later block waiting for the same slot never takes it first). Threads
 // take blocks in increasing order, so the block the caller waits for is always being built or next to be.
@@ -41,7 +39,6 @@ class BlockRing {
                     std::unique_lock lock(mutex_);
                     changed_.wait(lock, [&] { return stop_ || slot.turn == b; });
                     if (stop_) return;
-                    slot.block = b;
                     text = std::move(slot.text);
                 }
                 text.clear();
@@ -71,7 +68,7 @@ class BlockRing {
             Slot& slot = slots_[b % slots_.size()];
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return error_ || (slot.block == b && slot.ready); });
+                changed_.wait(lock, [&] { return error_ || slot.ready; });
                 if (error_) return true;
                 text = std::move(slot.text);
             }
@@ -79,7 +76,6 @@ class BlockRing {
             {
                 std::lock_guard lock(mutex_);
                 slot.text = std::move(text);
-                slot.block = kFree;
                 slot.ready = false;
                 slot.turn = b + slots_.size();
                 if (!going) stop_ = true;
@@ -102,8 +98,7 @@ class BlockRing {
 
   private:
     struct Slot {
-        std::size_t turn = 0;  // the block that may take the slot next
-        std::size_t block = kFree;
+        std::size_t turn = 0;  // the block that may take the slot next (ready: that block is built)
         bool ready = false;
         std::string text;
     };
