@@ -193,6 +193,9 @@ class CountingListener : public edi::tools::FileInfoListener {
   public:
     void node(std::size_t, std::size_t, std::string_view text) override { nodeBytes += text.size(); }
     void controlCharacter(unsigned char code, std::uint64_t offset) override { report.add(code, offset); }
+    void controlCharacters(const std::uint64_t* entries, std::size_t count) override {
+        report.addEntries(entries, count);
+    }
     edi::tools::ControlReport report;
     std::uint64_t nodeBytes = 0;
 };

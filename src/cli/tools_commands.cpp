@@ -90,6 +90,9 @@ class InfoSpool : public tools::FileInfoListener {
         }
     }
     void controlCharacter(unsigned char code, std::uint64_t offset) override { report.add(code, offset); }
+    void controlCharacters(const std::uint64_t* entries, std::size_t count) override {
+        report.addEntries(entries, count);
+    }
 
     // Prints the tree below `root`.
     void printTree(std::FILE* out, const std::string& root) {

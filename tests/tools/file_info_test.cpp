@@ -226,32 +226,46 @@ TEST(FileInfo, TheReportWriterWritesTheLinesOfCTLD47300D) {
     }
 }
 
-// Segments split across the blocks of the pass count as whole ones.
+// A file of several of the pass's blocks (each read in two parts, the second scanned on another thread): segments
+// split across blocks and parts count as whole ones, every node comes in file order and the report lists exactly the
+// file's bytes below 32, among them some inside segments and a segment far longer than any block part keeps.
 TEST(FileInfo, ALargeFileCountsTheSameAcrossBlocks) {
     TempDir dir;
     std::vector<std::string> segs{isaSegment(), "GS*HC*S*R*1*1*1*X*1", "ST*837*1"};
-    const int claims = 30000;
+    const int claims = 120000;
+    std::int64_t cents = 0;
     for (int i = 0; i < claims; ++i) {
+        const std::string amount = std::to_string(10 + i % 90) + "." + std::to_string(10 + i % 89);
+        cents += (10 + i % 90) * 100 + 10 + i % 89;
         segs.push_back("HL*" + std::to_string(i + 1) + "**22*0");
-        segs.push_back("SBR*P*18*GROUP NUMBER " + std::to_string(i));
-        segs.push_back("CLM*PATIENT-ACCOUNT-" + std::to_string(i) + "*12.34***11:B:1*Y*A*Y*Y");
-        segs.push_back("SV1*HC:99213*12.34*UN*1***1");
+        segs.push_back(std::string("SBR*P*18*GROUP") + (i % 7 == 0 ? '\t' : ' ') + "NUMBER " + std::to_string(i));
+        if (i == claims / 2) segs.push_back("NTE*ADD*" + std::string(300000, 'N'));
+        segs.push_back("CLM*PATIENT-ACCOUNT-" + std::to_string(i) + "*" + amount + "***11:B:1*Y*A*Y*Y");
+        segs.push_back("SV1*HC:99213*" + amount + "*UN*1***1");
     }
     segs.push_back("SE*1*1");
     segs.push_back("IEA*1*1");
     const std::string bytes = x12File(segs, '*', ':', '~', "\r\n");
-    ASSERT_GT(bytes.size(), 2 * kToolBlock);
+    ASSERT_GT(bytes.size(), 8 * kToolBlock);
     ScriptPlatform port;
     FileInformation info = CTLD47300A(port, dir.write("big.x12", bytes));
     EXPECT_EQ(info.totals.claims, static_cast<std::uint64_t>(claims));
     EXPECT_EQ(info.totals.serviceLineCount, static_cast<std::uint64_t>(claims));
-    EXPECT_EQ(amountText(info.totals.claimsTotal), "370200.00");
+    EXPECT_EQ(info.totals.claimsTotal.tenThousandths, cents * 100);
     EXPECT_EQ(info.totals.claimsTotal, info.totals.serviceLineTotal);
-    EXPECT_EQ(info.totals.controlCharacters, 2 * segs.size());
     EXPECT_EQ(info.totals.bytes, bytes.size());
+    std::string report;
+    for (std::size_t i = 0; i < bytes.size(); ++i) CTLD47300D(report, static_cast<unsigned char>(bytes[i]), i);
+    EXPECT_EQ(info.totals.controlCharacters, 2 * segs.size() + (claims + 6) / 7);
+    EXPECT_TRUE(info.report.text() == report) << "the control-character report differs from the file's bytes";
     const TreeNode& set = info.tree.children.at(1).children.at(1);
-    EXPECT_EQ(set.children.size(), 2u * claims);
-    EXPECT_EQ(set.children.back().children.at(1).text, "CLM PATIENT-ACCOUNT-" + std::to_string(claims - 1));
+    ASSERT_EQ(set.children.size(), 2u * claims);
+    for (int i = 0; i < claims; ++i) {
+        const TreeNode& sbr = set.children[2 * static_cast<std::size_t>(i) + 1];
+        ASSERT_EQ(set.children[2 * static_cast<std::size_t>(i)].text, "Subscriber") << i;
+        ASSERT_EQ(sbr.children.size(), 11u) << i;
+        ASSERT_EQ(sbr.children[1].text, "CLM PATIENT-ACCOUNT-" + std::to_string(i)) << i;
+    }
 }
 
 TEST(FileInfo, MissingAndForeignFiles) {

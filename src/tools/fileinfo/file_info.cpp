@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "base/fileio.h"
 #include "base/meter.h"
@@ -92,6 +97,56 @@ std::string_view piece(std::string_view seg, char sep, std::size_t n) {
     return seg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// The end of a segment's identifier (the first `sep`, or npos when there is none) and the identifier without the
+// white space around it. Identifiers are a few bytes after a line break: they are found by hand, with a search only
+// for a long one.
+std::string_view identifier(std::string_view seg, char sep, std::size_t& idEnd) {
+    idEnd = 0;
+    while (idEnd < seg.size() && idEnd < 8 && seg[idEnd] != sep) ++idEnd;
+    if (idEnd == 8)
+        idEnd = seg.find(sep, idEnd);
+    else if (idEnd == seg.size())
+        idEnd = std::string_view::npos;  // no separator: the identifier alone
+    return trimWhiteSpace(seg.substr(0, idEnd));
+}
+
+// What the scan of one block found, for the pass to take in file order: the block's control characters (their
+// offset in the file << 5 | their code, as the report keeps them), where its first terminator is, the segments the
+// pass looks at among those that begin in the block after that terminator (begin and end in the block, the
+// terminator left out) and where the segment that goes on into the next block begins.
+struct BlockFound {
+    std::vector<std::uint64_t> controls;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> segments;
+    std::size_t firstEnd = 0;  // the block's size when it holds no terminator
+    std::size_t tail = 0;
+};
+
+// Scans a block that begins `offset` bytes into the file. One look at each 64 bytes finds both what the report
+// lists and where segments end. The block's first segment may have begun in the block before: the pass takes it.
+void scanBlock(const char* bytes, std::size_t size, std::uint64_t offset, x12::Delims delims, BlockFound& found) {
+    found.controls.clear();
+    found.segments.clear();
+    found.firstEnd = size;
+    std::size_t start = 0;
+    for (std::size_t base = 0; base < size; base += kScanChunk) {
+        const ChunkMasks m = chunkMasks(bytes + base, std::min(kScanChunk, size - base), delims.term);
+        for (std::uint64_t c = m.control; c != 0; c &= c - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(c));
+            found.controls.push_back((offset + at) << 5 | static_cast<unsigned char>(bytes[at]));
+        }
+        for (std::uint64_t t = m.equal; t != 0; t &= t - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(t));
+            std::size_t idEnd = 0;
+            if (found.firstEnd == size)
+                found.firstEnd = at;
+            else if (segOf(identifier(std::string_view(bytes + start, at - start), delims.elem, idEnd)) != Seg::Other)
+                found.segments.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at));
+            start = at + 1;
+        }
+    }
+    found.tail = start;
+}
+
 // Adds `amount` to `sum`, staying at the largest or smallest sum rather than wrapping.
 void addTo(Amount& sum, Amount amount) {
     const std::int64_t a = sum.tenThousandths, b = amount.tenThousandths;
@@ -107,8 +162,10 @@ void addTo(Amount& sum, Amount amount) {
 class Pass {
   public:
     Pass(x12::Delims delims, FileInfoListener& listener) : delims_(delims), listener_(listener) {}
+    x12::Delims delims() const { return delims_; }
 
-    void take(const char* bytes, std::size_t size);
+    // Takes the next block of the file and what its scan found.
+    void take(const char* bytes, std::size_t size, const BlockFound& found);
     FileInfoTotals totals;
 
   private:
@@ -129,30 +186,24 @@ class Pass {
     std::string text_;
 };
 
-void Pass::take(const char* bytes, std::size_t size) {
-    // One look at each 64 bytes finds both what the report lists and where segments end; a segment that continues
-    // in the next block waits in carry_.
-    std::size_t start = 0;
-    for (std::size_t base = 0; base < size; base += kScanChunk) {
-        const ChunkMasks m = chunkMasks(bytes + base, std::min(kScanChunk, size - base), delims_.term);
-        for (std::uint64_t c = m.control; c != 0; c &= c - 1) {
-            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(c));
-            ++totals.controlCharacters;
-            listener_.controlCharacter(static_cast<unsigned char>(bytes[at]), totals.bytes + at);
-        }
-        for (std::uint64_t t = m.equal; t != 0; t &= t - 1) {
-            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(t));
-            if (carry_.empty()) {
-                segment(std::string_view(bytes + start, at - start));
-            } else {
-                keep(bytes + start, at - start);
-                segment(carry_);
-                carry_.clear();
-            }
-            start = at + 1;
-        }
+void Pass::take(const char* bytes, std::size_t size, const BlockFound& found) {
+    totals.controlCharacters += found.controls.size();
+    listener_.controlCharacters(found.controls.data(), found.controls.size());
+    if (found.firstEnd == size) {
+        keep(bytes, size);
+        totals.bytes += size;
+        return;
     }
-    if (start < size) keep(bytes + start, size - start);
+    // A segment that began in an earlier block waits in carry_.
+    if (carry_.empty()) {
+        segment(std::string_view(bytes, found.firstEnd));
+    } else {
+        keep(bytes, found.firstEnd);
+        segment(carry_);
+        carry_.clear();
+    }
+    for (const auto& [begin, end] : found.segments) segment(std::string_view(bytes + begin, end - begin));
+    if (found.tail < size) keep(bytes + found.tail, size - found.tail);
     totals.bytes += size;
 }
 
@@ -163,14 +214,8 @@ void Pass::keep(const char* bytes, std::size_t size) {
 
 void Pass::segment(std::string_view seg) {
     const char sep = delims_.elem;
-    // Identifiers are a few bytes after a line break: they are found by hand, with a search only for a long one.
     std::size_t idEnd = 0;
-    while (idEnd < seg.size() && idEnd < 8 && seg[idEnd] != sep) ++idEnd;
-    if (idEnd == 8)
-        idEnd = seg.find(sep, idEnd);
-    else if (idEnd == seg.size())
-        idEnd = std::string_view::npos;  // no separator: the identifier alone
-    std::string_view id = trimWhiteSpace(seg.substr(0, idEnd));
+    const std::string_view id = identifier(seg, sep, idEnd);
     switch (segOf(id)) {
         case Seg::Other:
             return;
@@ -280,6 +325,9 @@ class Gather : public FileInfoListener {
         nodes_[id] = {std::string(text), parent};
     }
     void controlCharacter(unsigned char code, std::uint64_t offset) override { info_.report.add(code, offset); }
+    void controlCharacters(const std::uint64_t* entries, std::size_t count) override {
+        info_.report.addEntries(entries, count);
+    }
     // Builds the tree: children follow their parents in the order they were added.
     void finish() {
         std::vector<std::vector<std::size_t>> children(nodes_.size() + 1);
@@ -305,6 +353,10 @@ class Gather : public FileInfoListener {
 };
 
 }  // namespace
+
+void FileInfoListener::controlCharacters(const std::uint64_t* entries, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) controlCharacter(static_cast<unsigned char>(entries[i] & 31), entries[i] >> 5);
+}
 
 Amount amountOf(std::string_view text) {
     std::size_t i = 0;
@@ -435,13 +487,22 @@ ControlReport& ControlReport::operator=(ControlReport&&) noexcept = default;
 
 void ControlReport::add(unsigned char byte, std::uint64_t offset) {
     if (byte >= 32) return;
-    ++count_;
-    if (head_.size() < kMemoryEntries || noSpool_) {
-        head_.push_back(pack(byte, offset));
-        return;
+    const std::uint64_t entry = pack(byte, offset);
+    addEntries(&entry, 1);
+}
+
+void ControlReport::addEntries(const std::uint64_t* entries, std::size_t count) {
+    count_ += count;
+    if (head_.size() < kMemoryEntries) {
+        const std::size_t n = std::min(count, kMemoryEntries - head_.size());
+        head_.insert(head_.end(), entries, entries + n);
+        entries += n;
+        count -= n;
     }
-    tail_.push_back(pack(byte, offset));
-    if (tail_.size() == kMemoryEntries) spill();
+    // Later entries wait in tail_ until there are enough to write; without a temporary file (none can be made, or
+    // the disk is full) they stay there, after those written.
+    tail_.insert(tail_.end(), entries, entries + count);
+    if (tail_.size() >= kMemoryEntries && !noSpool_) spill();
 }
 
 void ControlReport::spill() {
@@ -450,7 +511,6 @@ void ControlReport::spill() {
     const bool written = spool_ && std::fseek(spool_.get(), 0, SEEK_END) == 0 &&
                          std::fwrite(tail_.data(), sizeof tail_[0], tail_.size(), spool_.get()) == tail_.size();
     if (!written) {
-        // Without a temporary file (none can be made, or the disk is full) the report stays whole in memory.
         noSpool_ = true;
         return;
     }
@@ -506,10 +566,68 @@ FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoLis
         return pass.totals;
     }
     ProgressMeter meter(port, "Please Wait..", "Parsing File " + file, fileSize(file));
-    std::string block(kToolBlock, '\0');
-    while (std::size_t got = in.read(block.data(), block.size())) {
-        pass.take(block.data(), got);
+    // A second thread reads the blocks and scans them while this one takes the blocks before in order; a block's
+    // slot goes back to the reader once taken.
+    struct Slot {
+        std::string bytes = std::string(kToolBlock, '\0');
+        std::size_t size = 0;
+        BlockFound found;
+        bool ready = false;
+    };
+    Slot slots[3];
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stop = false;
+    const x12::Delims delims = pass.delims();
+    std::thread reader([&] {
+        std::uint64_t offset = 0;
+        for (std::size_t i = 0;; ++i) {
+            Slot& slot = slots[i % std::size(slots)];
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !slot.ready || stop; });
+                if (stop) return;
+            }
+            slot.size = in.read(slot.bytes.data(), slot.bytes.size());
+            scanBlock(slot.bytes.data(), slot.size, offset, delims, slot.found);
+            offset += slot.size;
+            {
+                std::lock_guard lock(mutex);
+                slot.ready = true;
+            }
+            changed.notify_all();
+            if (slot.size == 0) return;  // the end of the file, or a failed read
+        }
+    });
+    // Whatever ends the taking (the end, or an exception from the listener), the reader stops before the slots go.
+    struct Join {
+        std::thread& reader;
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        ~Join() {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            reader.join();
+        }
+    } join{reader, mutex, changed, stop};
+    for (std::size_t i = 0;; ++i) {
+        Slot& slot = slots[i % std::size(slots)];
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slot.ready; });
+        }
+        if (slot.size == 0) break;
+        pass.take(slot.bytes.data(), slot.size, slot.found);
         meter.advanceTo(pass.totals.bytes);
+        {
+            std::lock_guard lock(mutex);
+            slot.ready = false;
+        }
+        changed.notify_all();
     }
     meter.close();
     if (in.readError() != 0) showError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(in.readError()));

@@ -50,6 +50,9 @@ class FileInfoListener {
     virtual void node(std::size_t id, std::size_t parent, std::string_view text) = 0;
     // A byte below 32 at `offset` (counted from 0).
     virtual void controlCharacter(unsigned char code, std::uint64_t offset) = 0;
+    // The bytes below 32 of a part of the file, in order, each as its offset << 5 | its code; by default each goes
+    // to controlCharacter(). The pass reports a block's control characters before the nodes the block gives.
+    virtual void controlCharacters(const std::uint64_t* entries, std::size_t count);
 };
 
 // CTLD47300B: piece `n` of a segment split at `elemSep` (1 = the identifier), without the terminator `terminator`
@@ -100,6 +103,8 @@ class ControlReport {
 
     // Adds the entry of `byte` at `offset` when `byte` is a control character (below 32).
     void add(unsigned char byte, std::uint64_t offset);
+    // Adds `count` entries of control characters, each its offset << 5 | its code, as the pass gives them.
+    void addEntries(const std::uint64_t* entries, std::size_t count);
     // Number of lines.
     std::uint64_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
