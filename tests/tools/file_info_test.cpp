@@ -3,6 +3,11 @@
 #include "tools/fileinfo/file_info.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "base/text.h"
 #include "support/script_platform.h"
@@ -309,6 +314,40 @@ TEST(FileInfo, ReportBeyondMemoryReadsBackWhole) {
     }
     ControlReport moved = std::move(report);
     EXPECT_EQ(moved.line(count - 1) + "\r\n", want.substr(want.rfind("Char")));
+}
+
+// When the temporary file stops taking entries (a full disk), the entries not written stay in memory after those
+// written, in order.
+TEST(FileInfo, AReportWhoseTemporaryFileFillsKeepsItsOrder) {
+    const std::uint64_t count = 5 * ControlReport::kMemoryEntries + 77;
+    // In a child process whose files may not grow past one and a half writes of entries.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t bytes = ControlReport::kMemoryEntries * 12;
+        rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ControlReport report;
+        std::vector<std::uint64_t> block;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            block.push_back((i * 41) << 5 | (i % 2 ? 10 : 13));
+            if (block.size() == 1000 || i + 1 == count) {
+                report.addEntries(block.data(), block.size());
+                block.clear();
+            }
+        }
+        auto want = [](std::uint64_t i) {
+            return "Character(" + std::string(i % 2 ? "10" : "13") + "):Position(" + std::to_string(i * 41) + ")";
+        };
+        bool ordered = report.size() == count && report.line(count - 1) == want(count - 1);
+        for (std::uint64_t i = 0; ordered && i < count; i += 997) ordered = report.line(i) == want(i);
+        _exit(ordered ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "entries were lost or out of order";
 }
 
 TEST(FileInfo, PiecesAndAmounts) {
