@@ -16,6 +16,7 @@
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "gui/text_codec.h"
+#include "shell/viewer_run.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ class FirstScreenExit : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A file named on the command line is read and loaded while the windows are made.
+    if (argc > 1) edi::shell::preloadForViewing(edi::gui::toPath(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()));
     Application app(argc, argv);
     // A write in progress when the session ends (SIGTERM, SIGHUP) leaves no temporary file behind.
     edi::removeTemporariesOnSignals();
@@ -85,5 +88,7 @@ int main(int argc, char* argv[]) {
         std::string file = edi::gui::toPath(QFileInfo(arguments.at(1)).absoluteFilePath());
         QTimer::singleShot(0, &window, [&window, file] { window.openRecent(file); });
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    edi::shell::dropPreloaded();
+    return status;
 }

@@ -1,8 +1,16 @@
 #include "shell/viewer_run.h"
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 
+#include "base/console_platform.h"
 #include "base/fileio.h"
+#include "base/meter.h"
 #include "base/settings.h"
 #include "shell/set_types.h"
 #include "x12/data_view.h"
@@ -12,6 +20,124 @@
 namespace edi::shell {
 
 using namespace x12;
+
+namespace {
+
+// The opening tests and the load of a preload, unseen: every message, question or editor start marks the file as
+// one the viewer must open itself; the meter's percentage is kept for the viewer to show while it waits.
+class UnseenPlatform : public ConsolePlatform {
+  public:
+    void messageBox(std::string_view, std::string_view) override { spoke = true; }
+    void messageLines(const std::vector<std::string>&, std::string_view) override { spoke = true; }
+    bool askYesNo(std::string_view, std::string_view, bool) override {
+        spoke = true;
+        return false;
+    }
+    void waitMessage(std::string_view, std::string_view, int) override { spoke = true; }
+    bool startEditor(const std::string&) override {
+        spoke = true;
+        return false;
+    }
+    void meterSetPercent(int p) override { percent->store(p, std::memory_order_relaxed); }
+
+    bool spoke = false;
+    std::shared_ptr<std::atomic<int>> percent = std::make_shared<std::atomic<int>>(0);
+};
+
+// What identifies a file's content without reading it: its size and last change.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& file) {
+    std::error_code e1, e2;
+    FileStamp s{std::filesystem::file_size(file, e1), std::filesystem::last_write_time(file, e2)};
+    if (e1 || e2) return std::nullopt;
+    return s;
+}
+
+struct Preloaded {
+    Delims delims;
+    SegmentStore store;
+};
+
+struct Preload {
+    std::string file;
+    std::optional<FileStamp> stamp;
+    std::shared_ptr<std::atomic<int>> percent;
+    std::future<std::optional<Preloaded>> result;
+};
+
+std::mutex preloadMutex;
+std::optional<Preload> preload;
+
+// The preload of `file` when there is one, it went through without a word and the file is as it was; waits for it
+// under the load's meter.
+std::optional<Preloaded> takePreloaded(Platform& port, const std::string& file) {
+    std::optional<Preload> p;
+    {
+        std::lock_guard lock(preloadMutex);
+        p = std::move(preload);
+        preload.reset();
+    }
+    if (!p) return std::nullopt;
+    if (p->file != file) {
+        p->result.wait();
+        return std::nullopt;
+    }
+    using namespace std::chrono_literals;
+    if (p->result.wait_for(0s) != std::future_status::ready) {
+        ProgressMeter meter(port, "Loading File " + file, "Please Wait..", 100);
+        while (p->result.wait_for(40ms) != std::future_status::ready)
+            meter.advanceTo(static_cast<std::uint64_t>(p->percent->load(std::memory_order_relaxed)));
+    }
+    std::optional<Preloaded> loaded = p->result.get();
+    if (!loaded || !p->stamp || stampOf(file) != p->stamp) return std::nullopt;
+    return loaded;
+}
+
+}  // namespace
+
+void preloadForViewing(const std::string& file) {
+    dropPreloaded();
+    if (!isRegularFile(file)) return;
+    Preload p;
+    p.file = file;
+    p.stamp = stampOf(file);
+    auto unseen = std::make_shared<UnseenPlatform>();
+    p.percent = unseen->percent;
+    p.result = std::async(std::launch::async, [file, unseen]() -> std::optional<Preloaded> {
+        try {
+            OpenCheck check = openForViewing(*unseen, file);
+            if (!check.proceed || unseen->spoke) return std::nullopt;
+            Preloaded loaded{check.delims, loadChecked(*unseen, file, std::move(check))};
+            if (unseen->spoke) return std::nullopt;
+            return loaded;
+        } catch (...) {
+            // Whatever went wrong, the viewer meets it again when it opens the file itself.
+            return std::nullopt;
+        }
+    });
+    std::lock_guard lock(preloadMutex);
+    preload = std::move(p);
+}
+
+void waitForPreload() {
+    std::lock_guard lock(preloadMutex);
+    if (preload) preload->result.wait();
+}
+
+void dropPreloaded() {
+    std::optional<Preload> p;
+    {
+        std::lock_guard lock(preloadMutex);
+        p = std::move(preload);
+        preload.reset();
+    }
+    if (p) p->result.wait();
+}
 
 std::string openSetScreen(Platform& port, ViewerContext& context) {
     registerSetTypes();
@@ -38,12 +164,18 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
         if (!chosen || chosen->empty() || !isRegularFile(*chosen)) return {};
         file = *chosen;
     }
-    OpenCheck check = openForViewing(port, file);
-    if (!check.proceed) return check.message;
     ctx.file = file;
-    ctx.delims = check.delims;
     ctx.loops = CTL39400AC();
-    SegmentStore whole = loadChecked(port, file, std::move(check));
+    SegmentStore whole;
+    if (std::optional<Preloaded> loaded = takePreloaded(port, file)) {
+        ctx.delims = loaded->delims;
+        whole = std::move(loaded->store);
+    } else {
+        OpenCheck check = openForViewing(port, file);
+        if (!check.proceed) return check.message;
+        ctx.delims = check.delims;
+        whole = loadChecked(port, file, std::move(check));
+    }
 
     std::size_t interchanges = CTL39400AA(whole, "ISA");
     std::size_t sets = CTL39400AA(whole, "ST");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "remit/remit_fixtures.h"
 #include "support/script_platform.h"
 #include "support/temp_dir.h"
@@ -135,6 +138,102 @@ TEST(ViewerRun, FileDialogAndRefusedFiles) {
     EXPECT_EQ(CTLD39400(refused, "VXK4R208", dir.path().string(), dir.file("gone.x12"), 1, dir.file("vx.ini")),
               prose + " ISA segment is unreadable. This may not be a standard X12 file.");
     EXPECT_EQ(refused.dialogs[0], "open|*.X12|Select X12 File|" + dir.path().string());
+}
+
+// What a viewer run shows, in order of kind: the messages, the questions, each screen's title, footer and lines,
+// and what the run returned. `answers` are the answers to its questions.
+std::vector<std::string> runShowing(const std::string& folder, const std::string& file,
+                                    const std::vector<bool>& answers = {}) {
+    ScriptPlatform port;
+    for (const bool a : answers) port.answerYesNo(a);
+    const std::string refused = CTLD39400(port, "VXK4R208", folder, file);
+    std::vector<std::string> out;
+    for (const auto& m : port.messages) out.push_back("message|" + m.title + "|" + m.text);
+    for (const auto& q : port.questions) out.push_back("question|" + q.question);
+    for (const auto& screen : port.screens) {
+        out.push_back("screen|" + screen.title + "|" + screen.footer);
+        out.insert(out.end(), screen.lines.begin(), screen.lines.end());
+    }
+    out.push_back("returned|" + refused);
+    return out;
+}
+
+// The file the program starts with is loaded ahead on another thread: the viewer then shows what it shows without
+// it, with the same messages and questions, for files that open at once and for files whose opening speaks or asks.
+TEST(ViewerRun, APreloadedFileShowsWhatTheViewerShowsWithoutIt) {
+    TempDir dir;
+    std::vector<std::string> claims = {test::isaSegment(), "GS*HC*S*R", "ST*837*1*005010X222A1", "NM1*41*2*SUB",
+                                       "HL*1**20*1"};
+    for (int i = 1; i <= 40; ++i) {
+        claims.push_back("HL*" + std::to_string(i + 1) + "*1*22*0");
+        claims.push_back("NM1*IL*1*DOE" + std::to_string(i) + "*JANE");
+        claims.push_back("CLM*C" + std::to_string(i) + "*" + std::to_string(i) + ".50");
+    }
+    claims.insert(claims.end(), {"SE*5*1", "GE*1*1", "IEA*1*000000001"});
+    const std::string folder = dir.path().string();
+    const std::string listed = dir.write("claims.x12", x12File(claims, '*', ':', '~', "\r\n"));
+    const std::string three = dir.write("three.x12", x12File(threeSets()));
+    const std::string prose = dir.write("prose.txt", "Dear reader, this is no interchange.");
+    // Blanks for separators: the viewer warns of missing delimiters and reads on.
+    std::string spaced = x12File(claims);
+    std::replace(spaced.begin(), spaced.end(), '*', ' ');
+    const struct {
+        std::string file;
+        std::vector<bool> answers;
+    } cases[] = {
+        {listed, {}},
+        {dir.write("marked.x12", "\xEF\xBB\xBF" + x12File(claims, '*', ':', '~', "\n")), {}},
+        {three, {false}},
+        {three, {true}},
+        {prose, {false}},
+        {prose, {true, false}},
+        {dir.write("empty.x12", ""), {false}},
+        {dir.write("spaced.x12", spaced), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " answers " + std::to_string(c.answers.size()));
+        const std::vector<std::string> plain = runShowing(folder, c.file, c.answers);
+        preloadForViewing(c.file);
+        EXPECT_EQ(runShowing(folder, c.file, c.answers), plain);
+    }
+    EXPECT_EQ(runShowing(folder, listed).size(), 42u);
+
+    // A preload of another file is dropped: the viewer shows the file it runs on.
+    preloadForViewing(listed);
+    EXPECT_EQ(runShowing(folder, three, {false}), runShowing(folder, three, {false}));
+}
+
+// The viewer takes the preloaded store only while the file is as it was when the preload began.
+TEST(ViewerRun, APreloadIsTakenOnlyForTheUnchangedFile) {
+    TempDir dir;
+    auto file837 = [](const std::string& id) {
+        return x12File({test::isaSegment(), "GS*HC*S*R", "ST*837*1*005010X222A1", "HL*1**20*1", "HL*2*1*22*0",
+                        "CLM*" + id + "*12.50", "SE*5*1", "GE*1*1", "IEA*1*000000001"});
+    };
+    const std::string folder = dir.path().string();
+    const std::string file = dir.write("claim.x12", file837("FIRST"));
+    auto listed = [&] {
+        std::vector<std::string> all = runShowing(folder, file);
+        return std::count_if(all.begin(), all.end(),
+                             [](const std::string& l) { return l.find("FIRST") != std::string::npos; }) > 0;
+    };
+    ASSERT_TRUE(listed());
+
+    // Rewritten after the preload: the viewer reads the new text.
+    preloadForViewing(file);
+    waitForPreload();
+    dir.write("claim.x12", file837("LONGER-SECOND"));
+    EXPECT_FALSE(listed());
+
+    // The same size and time of change: the store loaded ahead is the one shown (the file is not read again).
+    dir.write("claim.x12", file837("FIRST"));
+    const auto changed = std::filesystem::last_write_time(file);
+    preloadForViewing(file);
+    waitForPreload();
+    dir.write("claim.x12", file837("OTHER"));
+    std::filesystem::last_write_time(file, changed);
+    EXPECT_TRUE(listed());
+    EXPECT_FALSE(listed());
 }
 
 }  // namespace
