@@ -1,5 +1,7 @@
 #include "claims/listing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -75,10 +77,17 @@ std::string CTL39410W(std::string_view amount) {
 }
 
 std::size_t subscriberCount(const x12::SegmentStore& store, std::size_t rowCount) {
-    std::size_t n = 0;
-    for (std::size_t r = 1; r < rowCount && r <= store.size(); ++r)
-        if (store.kind(r) == x12::SegKind::HL && store.element(r, 3) == "22") ++n;
-    return n;
+    // Below this many rows one thread counts faster than several start.
+    constexpr std::size_t kShared = std::size_t{1} << 16;
+    const std::size_t rows = std::min(rowCount == 0 ? 0 : rowCount - 1, store.size());
+    std::atomic<std::size_t> n{0};
+    runInRanges(rows, rows >= kShared ? blockThreads() : 1, [&](std::size_t first, std::size_t last) {
+        std::size_t found = 0;
+        for (std::size_t r = first + 1; r <= last; ++r)
+            if (store.kind(r) == x12::SegKind::HL && store.element(r, 3) == "22") ++found;
+        n += found;
+    });
+    return n.load();
 }
 
 std::string totalText(double value) {

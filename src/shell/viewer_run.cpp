@@ -177,8 +177,9 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
         whole = loadChecked(port, file, std::move(check));
     }
 
-    std::size_t interchanges = CTL39400AA(whole, "ISA");
-    std::size_t sets = CTL39400AA(whole, "ST");
+    const EnvelopeCounts counts = envelopeCounts(whole);
+    const std::size_t interchanges = counts.interchanges;
+    std::size_t sets = counts.sets;
     if (interchanges == 1 && sets > 1 &&
         !port.askYesNo("Would you like to see the individual batchs?", " Multiple Set Batch File.", true)) {
         whole = CTL39400AH(whole, sets);
@@ -202,7 +203,7 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
             index = CTL39400C(*current, 3);
             choiceShown = true;
         }
-        if (CTL39400AA(*current, "ST") > 1) {
+        if ((current == &whole ? sets : CTL39400AA(*current, "ST")) > 1) {
             if (++cycles > sets) break;
             SetChoiceScreen choice(*current, ctx.delims, file);
             port.runScreen(choice);

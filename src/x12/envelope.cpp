@@ -1,5 +1,8 @@
 #include "x12/envelope.h"
 
+#include <atomic>
+
+#include "base/ordered_blocks.h"
 #include "x12/elements.h"
 
 namespace edi::x12 {
@@ -40,6 +43,24 @@ std::size_t CTL39400AA(const SegmentStore& store, std::string_view kind) {
     const std::size_t last = lastExamined(store);
     for (std::size_t r = 1; r <= last; ++r) n += isKind(store, r, test);
     return n;
+}
+
+EnvelopeCounts envelopeCounts(const SegmentStore& store) {
+    // Below this many rows one thread counts faster than several start.
+    constexpr std::size_t kShared = std::size_t{1} << 16;
+    const std::size_t last = lastExamined(store);
+    std::atomic<std::size_t> interchanges{0}, sets{0};
+    runInRanges(last, last >= kShared ? blockThreads() : 1, [&](std::size_t first, std::size_t end) {
+        std::size_t isa = 0, st = 0;
+        for (std::size_t r = first + 1; r <= end; ++r) {
+            const SegKind kind = store.kind(r);
+            isa += kind == SegKind::ISA;
+            st += kind == SegKind::ST;
+        }
+        interchanges += isa;
+        sets += st;
+    });
+    return {interchanges.load(), sets.load()};
 }
 
 std::size_t CTL39400AZ(const SegmentStore& store, std::string_view kind, std::size_t k) {

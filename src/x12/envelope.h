@@ -13,6 +13,13 @@ namespace edi::x12 {
 
 // CTL39400AA: number of rows of a kind: "ISA" and "ST" (identifier exactly), "HL" (HL03 "22"), "NM185" (NM101 "85").
 std::size_t CTL39400AA(const SegmentStore& store, std::string_view kind);
+
+// CTL39400AA's counts of "ISA" and "ST" together, in one pass over the rows (on several threads for a large store).
+struct EnvelopeCounts {
+    std::size_t interchanges = 0;
+    std::size_t sets = 0;
+};
+EnvelopeCounts envelopeCounts(const SegmentStore& store);
 // CTL39400AZ: row number of the k-th row of that kind; 0 when there are fewer.
 std::size_t CTL39400AZ(const SegmentStore& store, std::string_view kind, std::size_t k);
 // CTL39400AN: number of HL rows whose HL03 is "20" (mode 1) or "22" (mode 2).

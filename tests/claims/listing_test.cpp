@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/settings.h"
@@ -61,6 +62,27 @@ TEST(ClaimListing, DefaultLinesTotalsAndSummary) {
         EXPECT_EQ(l.claimType, c.type);
         EXPECT_EQ(l.summary, c.summary);
     }
+}
+
+// A listing large enough that its subscriber count and totals are read on several threads: the same summary as
+// the items add up to one by one, the amounts added in item order.
+TEST(ClaimListing, ALargeListingCountsAndTotalsEveryItem) {
+    std::vector<std::string> segs = professional837();
+    const auto first = std::find(segs.begin(), segs.end(), "HL*2*1*22*1");
+    const auto end = std::find(segs.begin(), segs.end(), "SE*87*0001");
+    const std::vector<std::string> items(first, end);  // two items: claims of 100 and 50.5, then one of 125
+    std::vector<std::string> large(segs.begin(), first);
+    const int copies = 6000;
+    for (int k = 0; k < copies; ++k) large.insert(large.end(), items.begin(), items.end());
+    large.insert(large.end(), end, segs.end());
+    auto f = loadSegments(large);
+    ASSERT_GT(f->store.size(), std::size_t{1} << 17);
+    EXPECT_EQ(subscriberCount(f->store, f->store.size()), 2u * copies);
+    ClaimData data(f->store, f->index, f->store.size(), f->delims);
+    ListingScreen screen(data, {}, {"5010", "large.x12", false});
+    EXPECT_EQ(screen.footer(), "18000 claims with a total of $1653000.00");
+    EXPECT_EQ(screen.lineCount(), 2u * copies);
+    EXPECT_EQ(screen.line(2 * copies), std::to_string(2 * copies) + " P ROE RICHARD                   125.00    CLAIM-C");
 }
 
 TEST(ClaimListing, MoneyText) {

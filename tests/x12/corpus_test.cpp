@@ -69,6 +69,8 @@ TEST(Corpus, EveryFileLoadsAsTheOracleDoes) {
         if (index.size() > 1 || (s.size() > 1 && s.fileItem(index[0]) == 1)) ++withItems;
         // Cutting and merging never fail and never change the source.
         std::size_t sets = CTL39400AA(s, "ST");
+        EXPECT_EQ(envelopeCounts(s).sets, sets);
+        EXPECT_EQ(envelopeCounts(s).interchanges, CTL39400AA(s, "ISA"));
         for (std::size_t k = 1; k <= std::min<std::size_t>(sets, 3); ++k) {
             SegmentStore cut = CTL39424A(s, k);
             if (cut.size() >= 3) {

@@ -129,6 +129,27 @@ TEST(Envelope, CountsPositionsAndHeaderFields) {
     EXPECT_EQ(CTL39400AM(s, "SUBLNAME"), "");
 }
 
+// The interchanges and sets counted together, on one thread for a small store and on several for a large one; the
+// last row is not examined, as for CTL39400AA.
+TEST(Envelope, InterchangesAndSetsCountedInOnePass) {
+    SegmentStore small = load(twoSets837());
+    EXPECT_EQ(envelopeCounts(small).interchanges, 1u);
+    EXPECT_EQ(envelopeCounts(small).sets, 2u);
+    std::vector<std::string> segs;
+    for (int i = 0; i < 15000; ++i) {
+        segs.push_back(test::isaSegment());
+        segs.insert(segs.end(), {"GS*HC", "ST*837*1", "SE*1*1", "ST*837*2", "SE*1*2", "GE*2*1", "IEA*1*1"});
+    }
+    segs.push_back(test::isaSegment());  // the last row
+    SegmentStore large = load(segs);
+    ASSERT_GT(large.size(), std::size_t{1} << 16);
+    const EnvelopeCounts counts = envelopeCounts(large);
+    EXPECT_EQ(counts.interchanges, 15000u);
+    EXPECT_EQ(counts.sets, 30000u);
+    EXPECT_EQ(counts.interchanges, CTL39400AA(large, "ISA"));
+    EXPECT_EQ(counts.sets, CTL39400AA(large, "ST"));
+}
+
 TEST(ItemIndex, FirstRowOfEachItem) {
     SegmentStore s = load(twoSets837());
     EXPECT_EQ(CTL39400C(s, 1), (std::vector<std::size_t>{8, 11, 19}));
