@@ -71,7 +71,8 @@ class FirstScreenExit : public QObject {
 
 int main(int argc, char* argv[]) {
     // A file named on the command line is read and loaded while the windows are made.
-    if (argc > 1) edi::shell::preloadForViewing(edi::gui::toPath(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()));
+    if (argc > 1)
+        edi::shell::preloadForViewing(edi::gui::toPath(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()));
     Application app(argc, argv);
     // A write in progress when the session ends (SIGTERM, SIGHUP) leaves no temporary file behind.
     edi::removeTemporariesOnSignals();

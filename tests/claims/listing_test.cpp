@@ -82,7 +82,8 @@ TEST(ClaimListing, ALargeListingCountsAndTotalsEveryItem) {
     ListingScreen screen(data, {}, {"5010", "large.x12", false});
     EXPECT_EQ(screen.footer(), "18000 claims with a total of $1653000.00");
     EXPECT_EQ(screen.lineCount(), 2u * copies);
-    EXPECT_EQ(screen.line(2 * copies), std::to_string(2 * copies) + " P ROE RICHARD                   125.00    CLAIM-C");
+    EXPECT_EQ(screen.line(2 * copies),
+              std::to_string(2 * copies) + " P ROE RICHARD                   125.00    CLAIM-C");
 }
 
 TEST(ClaimListing, MoneyText) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -355,7 +355,8 @@ class Gather : public FileInfoListener {
 }  // namespace
 
 void FileInfoListener::controlCharacters(const std::uint64_t* entries, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) controlCharacter(static_cast<unsigned char>(entries[i] & 31), entries[i] >> 5);
+    for (std::size_t i = 0; i < count; ++i)
+        controlCharacter(static_cast<unsigned char>(entries[i] & 31), entries[i] >> 5);
 }
 
 Amount amountOf(std::string_view text) {
