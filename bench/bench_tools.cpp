@@ -1,7 +1,7 @@
 // File tool benchmarks, each against the floor of reading the same file in the same run: the de-identifier and the
 // file information pass over a generated 1 GiB 837P (targets: at least a third of the speed of reading the file, so
-// x_read at most 3, and a peak resident growth of at most 64 MiB whatever the size; both also report x_read_best,
-// their best of three runs), and the HL7 viewer's load of a
+// x_read at most 3, and a peak resident growth of at most 64 MiB whatever the size; each is run once before its three
+// measured runs, which gives the growth and x_read_first, and also reports x_read_best), and the HL7 viewer's load of a
 // 100 MiB HL7 file (target: x_read at most 3). ToolsReadAndWrite shows what writing a whole copy costs at least.
 //   ./build-bench/edi_bench --benchmark_filter='Tools'
 #include <benchmark/benchmark.h>
@@ -161,15 +161,17 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     const std::string input = (dir / "claims.x12").string();
     fs::create_symlink(cached, input);
     edi::ConsolePlatform port;
-    std::optional<double> growth;
     bool written = true;
+    // A first run, outside the measured ones, gives the peak resident growth and what the first copy of a process
+    // costs (x_read_first): it may land in memory the virtual machine's host has never given it and pay for that.
+    const auto firstStart = Clock::now();
+    const std::optional<double> growth = peakGrowth([&] { written = edi::tools::CTLD49200A(port, input).written; });
+    const Clock::duration first = Clock::now() - firstStart;
+    fs::remove(edi::tools::deidentifiedPath(input));
     Clock::duration spent{}, best = Clock::duration::max();
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!growth)
-            growth = peakGrowth([&] { written = edi::tools::CTLD49200A(port, input).written && written; });
-        else
-            written = edi::tools::CTLD49200A(port, input).written && written;
+        written = edi::tools::CTLD49200A(port, input).written && written;
         const Clock::duration took = Clock::now() - start;
         spent += took;
         best = std::min(best, took);
@@ -181,10 +183,10 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     fs::remove_all(dir, ec);
     if (!written) state.SkipWithError("the copy was not written");
     report(state, std::chrono::duration<double>(spent).count(), cached, '~', growth);
-    // The first copy of a run may land in memory the virtual machine's host has never given it and pay for that:
-    // the best run is the tool's own cost.
     state.counters["x_read_best"] =
         benchmark::Counter(std::chrono::duration<double>(best).count() / baselineSeconds(cached, '~'));
+    state.counters["x_read_first"] =
+        benchmark::Counter(std::chrono::duration<double>(first).count() / baselineSeconds(cached, '~'));
 }
 
 // What the window's pass costs: the report kept as the window keeps it (entries, spilled to a temporary file; its
@@ -204,18 +206,21 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
     const std::string file = kindFile(FileKind::Claims837P, size, state);
     if (file.empty()) return;
     edi::ConsolePlatform port;
-    std::optional<double> growth;
     std::uint64_t claims = 0, reportLines = 0;
+    // A first run, outside the measured ones, gives the peak resident growth and what the first pass of a process
+    // costs (x_read_first).
+    const auto firstStart = Clock::now();
+    const std::optional<double> growth = peakGrowth([&] {
+        CountingListener listener;
+        edi::tools::fileInfoPass(port, file, listener);
+    });
+    const Clock::duration first = Clock::now() - firstStart;
     Clock::duration spent{};
     Clock::duration best = Clock::duration::max();
     for (auto _ : state) {
         CountingListener listener;
         const auto start = Clock::now();
-        auto run = [&] { claims = edi::tools::fileInfoPass(port, file, listener).claims; };
-        if (!growth)
-            growth = peakGrowth(run);
-        else
-            run();
+        claims = edi::tools::fileInfoPass(port, file, listener).claims;
         const Clock::duration took = Clock::now() - start;
         spent += took;
         best = std::min(best, took);
@@ -224,6 +229,8 @@ void benchFileInfo(benchmark::State& state, std::uint64_t size) {
     report(state, std::chrono::duration<double>(spent).count(), file, '~', growth);
     state.counters["x_read_best"] =
         benchmark::Counter(std::chrono::duration<double>(best).count() / baselineSeconds(file, '~'));
+    state.counters["x_read_first"] =
+        benchmark::Counter(std::chrono::duration<double>(first).count() / baselineSeconds(file, '~'));
     state.counters["claims"] = benchmark::Counter(static_cast<double>(claims));
     state.counters["report_lines"] = benchmark::Counter(static_cast<double>(reportLines));
 }
