@@ -2,7 +2,8 @@
 // File information: one pass over an X12 file, in blocks and without loading it into a segment store, that gives a
 // tree of interchanges, transaction sets, subscribers, claims and remittances, the counts and money totals of
 // batches, claims, remittances and service lines, and a report of every control character with its byte position.
-// The pass itself holds one segment at a time; the tree and the report go to a listener as they are found.
+// The pass holds a few blocks (a second thread reads and scans the next ones while the calling thread takes them in
+// order); the tree and the report go to a listener as they are found.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
