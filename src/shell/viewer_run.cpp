@@ -89,7 +89,7 @@ std::optional<Preloaded> takePreloaded(Platform& port, const std::string& file) 
     }
     using namespace std::chrono_literals;
     if (p->result.wait_for(0s) != std::future_status::ready) {
-        ProgressMeter meter(port, "Loading File " + file, "Please Wait..", 100);
+        ProgressMeter meter(port, loadMeterMessage(file), kLoadMeterTitle, 100);
         while (p->result.wait_for(40ms) != std::future_status::ready)
             meter.advanceTo(static_cast<std::uint64_t>(p->percent->load(std::memory_order_relaxed)));
     }

@@ -17,8 +17,6 @@ namespace edi::x12 {
 
 namespace {
 
-const std::string kLoadTitle = "Please Wait..";
-
 void showFileError(Platform& port, const std::string& text) {
     port.messageLines({text}, "");
 }
@@ -587,7 +585,7 @@ bool loadWithMeter(Platform& port, const std::string& file, FileText text, Segme
                    Delims delims, const std::vector<std::string>& loops, std::uint64_t startOffset) {
     // A file too large for memory loads nothing: its header was kept for the checks only.
     if (text.status == FileStatus::OutOfMemory) text.bytes = TextBuffer();
-    ProgressMeter meter(port, "Loading File " + file, kLoadTitle, text.bytes.size());
+    ProgressMeter meter(port, loadMeterMessage(file), kLoadMeterTitle, text.bytes.size());
     if (!text.found()) {
         // A folder or a device is there, only not a file: saying "not found" would send the user looking for it.
         std::error_code ec;

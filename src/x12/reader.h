@@ -152,4 +152,10 @@ OpenCheck openForViewing(Platform& port, const std::string& file, FileText text)
 // Loads a file that passed openForViewing, from the text the tests read.
 SegmentStore loadChecked(Platform& port, const std::string& file, OpenCheck&& check);
 
+// The meter of a file's load: its title and its message for `file`.
+inline constexpr const char* kLoadMeterTitle = "Please Wait..";
+inline std::string loadMeterMessage(const std::string& file) {
+    return "Loading File " + file;
+}
+
 }  // namespace edi::x12
