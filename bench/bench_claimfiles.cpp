@@ -30,7 +30,7 @@ using edi::bench::seconds;
 // Writes the extract of the middle item of `store` (loaded from `file`) to `destination`; its size in bytes.
 std::size_t extractMiddle(const edi::x12::SegmentStore& store, const std::string& file, const std::string& destination,
                           std::size_t& segments) {
-    const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+    const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
     const auto item = static_cast<std::int64_t>(index.size() / 2 + 1);
     const edi::claimfiles::ExtractPlan plan =
         edi::claimfiles::extractPlan(store, store.size(), item, index[static_cast<std::size_t>(item) - 1]);

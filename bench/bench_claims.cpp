@@ -53,8 +53,9 @@ struct Loaded {
 Loaded loadForReading(edi::Platform& port, const std::string& file) {
     Loaded l;
     l.delims = edi::x12::readDelims(port, file, 0);
-    l.store = edi::x12::CTL49700C(port, file, l.delims.term, l.delims.elem, l.delims.sub, edi::x12::CTL39400AC());
-    l.index = edi::x12::CTL39400C(l.store, 1);
+    l.store = edi::x12::loadForMainWindow(port, file, l.delims.term, l.delims.elem, l.delims.sub,
+                                          edi::x12::loopIdentifiers());
+    l.index = edi::x12::buildItemIndex(l.store, 1);
     return l;
 }
 

@@ -64,8 +64,8 @@ void exportVsLoad(benchmark::State& state, edi::bench::FileKind kind, const std:
         auto t = Clock::now();
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
         load = std::min(load, seconds(t));
-        const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
-        edi::exports::ExportRequest request(store, index, edi::x12::CTL39400AB(store, 1, 1, "ST"));
+        const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
+        edi::exports::ExportRequest request(store, index, edi::x12::envelopeValue(store, 1, 1, "ST"));
         request.context[0] = file;
         edi::exports::WriteOptions options;
         options.header = true;

@@ -61,7 +61,7 @@ void BM_ListingVsLoad(benchmark::State& state) {
         load = std::min(load, seconds(t));
         loadCpu = std::min(loadCpu, cpuSeconds(c));
 
-        std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
         t = Clock::now();
         {
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
@@ -74,7 +74,7 @@ void BM_ListingVsLoad(benchmark::State& state) {
         {
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
             CountingSink sink;
-            edi::claims::CTLD39406(data, 100, {}, {"5010", file, false}, sink);
+            edi::claims::claimListing(data, 100, {}, {"5010", file, false}, sink);
             sink.commit();
             bytes = sink.bytes;
         }
@@ -111,15 +111,15 @@ void BM_ListingPdfVsLoad(benchmark::State& state) {
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
         load = std::min(load, seconds(t));
         loadCpu = std::min(loadCpu, cpuSeconds(c));
-        std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
         t = Clock::now();
         c = std::clock();
         const auto growth = peakGrowth([&] {
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
-            auto doc = edi::pdf::PDFOPEN();
-            edi::claims::CTLD39406(port, data, 103, {}, {"5010", file, false}, doc.get());
+            auto doc = edi::pdf::openPdf();
+            edi::claims::claimListing(port, data, 103, {}, {"5010", file, false}, doc.get());
             pages = doc->pageCount();
-            if (!edi::pdf::PDFCLOSE(*doc, pdfPath)) state.SkipWithError("the PDF was not written");
+            if (!edi::pdf::closePdf(*doc, pdfPath)) state.SkipWithError("the PDF was not written");
         });
         if (growth) rssGrowth = std::max(rssGrowth, *growth);
         pdf = std::min(pdf, seconds(t));

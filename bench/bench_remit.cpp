@@ -65,14 +65,14 @@ void BM_RemitVsLoad(benchmark::State& state) {
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
         load = std::min(load, seconds(t));
         loadCpu = std::min(loadCpu, cpuSeconds(c));
-        const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
         const edi::remit::RemitContext context{"835", "5010", file, false};
 
         t = Clock::now();
         {
             edi::remit::RemitData data(store, index, store.size(), store.delims());
             CountingSink sink;
-            edi::remit::CTLD39407(port, data, 200, context, sink);
+            edi::remit::remittanceListing(port, data, 200, context, sink);
             sink.commit();
         }
         listing = std::min(listing, seconds(t));
@@ -82,7 +82,7 @@ void BM_RemitVsLoad(benchmark::State& state) {
         {
             edi::remit::RemitData data(store, index, store.size(), store.delims());
             CountingSink sink;
-            edi::remit::CTLD39407(port, data, 100, context, sink);
+            edi::remit::remittanceListing(port, data, 100, context, sink);
             sink.commit();
             bytes = sink.bytes;
         }

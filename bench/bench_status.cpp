@@ -46,7 +46,7 @@ void listingVsLoad(benchmark::State& state, edi::bench::FileKind kind, Listing&&
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
         load = std::min(load, seconds(t));
         t = Clock::now();
-        const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+        const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
         rows = listing(store, index);
         list = std::min(list, seconds(t));
         benchmark::DoNotOptimize(rows);
@@ -90,14 +90,14 @@ void BM_ReconcileVsLoad(benchmark::State& state) {
         edi::x12::SegmentStore store = edi::x12::loadX12(port, claims);
         load = std::min(load, seconds(t));
         t = Clock::now();
-        notes = edi::ack::CTL39400O(port, ack, store, store.size()).notesWritten;
+        notes = edi::ack::reconcileAcknowledgement(port, ack, store, store.size()).notesWritten;
         reconcile = std::min(reconcile, seconds(t));
         t = Clock::now();
         {
-            const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+            const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
             edi::claims::ClaimData data(store, index, store.size(), store.delims());
             std::vector<std::string> status;
-            edi::claims::CTL39406E(status, data);
+            edi::claims::rebuildAckStatusLines(status, data);
             benchmark::DoNotOptimize(status.data());
         }
         lines = std::min(lines, seconds(t));

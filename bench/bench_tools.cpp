@@ -165,13 +165,13 @@ void benchDeidentify(benchmark::State& state, std::uint64_t size) {
     // A first run, outside the measured ones, gives the peak resident growth and what the first copy of a process
     // costs (x_read_first): it may land in memory the virtual machine's host has never given it and pay for that.
     const auto firstStart = Clock::now();
-    const std::optional<double> growth = peakGrowth([&] { written = edi::tools::CTLD49200A(port, input).written; });
+    const std::optional<double> growth = peakGrowth([&] { written = edi::tools::deidentifyFile(port, input).written; });
     const Clock::duration first = Clock::now() - firstStart;
     fs::remove(edi::tools::deidentifiedPath(input));
     Clock::duration spent{}, best = Clock::duration::max();
     for (auto _ : state) {
         const auto start = Clock::now();
-        written = edi::tools::CTLD49200A(port, input).written && written;
+        written = edi::tools::deidentifyFile(port, input).written && written;
         const Clock::duration took = Clock::now() - start;
         spent += took;
         best = std::min(best, took);
@@ -244,11 +244,11 @@ void benchHl7Open(benchmark::State& state, std::uint64_t size) {
     for (auto _ : state) {
         const auto start = Clock::now();
         // Opening: the MSH check, the load and the viewer's model with its first screen of lines.
-        if (!edi::tools::CTL48700A(port, file)) {
+        if (!edi::tools::beginsWithMsh(port, file)) {
             state.SkipWithError("no MSH");
             return;
         }
-        edi::tools::Hl7Viewer viewer(edi::tools::CTL48700(port, file));
+        edi::tools::Hl7Viewer viewer(edi::tools::loadHl7Segments(port, file));
         for (std::size_t i = 1; i <= 40 && i <= viewer.lineCount(); ++i) benchmark::DoNotOptimize(viewer.line(i));
         spent += Clock::now() - start;
         segments = viewer.lineCount();

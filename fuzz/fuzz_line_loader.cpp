@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (int selector : {1, 36, 28}) {
-        edi::LoadedLines lines = edi::line_loader(file, selector);
+        edi::LoadedLines lines = edi::loadLines(file, selector);
         for (const auto& record : lines.records) {
             for (char c : record) check(static_cast<unsigned char>(c) >= 32, "control byte in a record");
             if (selector == 36) check(record.size() <= 72, "selector 36 record longer than 72");
@@ -55,19 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : edi::readSettingsLines(file)) check(line.size() <= edi::kSettingsLineWidth, "line > 80");
 
     for (int selector : {1, 101, 106, 111, 116}) {
-        edi::SettingValue value = edi::CTL39400L(selector, file);
+        edi::SettingValue value = edi::readViewerSetting(selector, file);
         check(!value.isList || !value.list.empty(), "empty list");
     }
     std::string flags(edi::kFormFlagLength, 'A');
-    check(edi::VXINI(6, "", flags, file).size() == edi::kFormFlagLength, "flag string changed length");
-    edi::VXINI(6, "ANY", flags, file);
+    check(edi::applyFormSettings(6, "", flags, file).size() == edi::kFormFlagLength, "flag string changed length");
+    edi::applyFormSettings(6, "ANY", flags, file);
 
     edi::IniFile ini = edi::IniFile::parse(bytes);
     ini.get("MRU-Files", "1");
     ini.get("Folders", "DataDir");
     check(edi::IniFile::parse(ini.text()).text() == ini.text(), "INI text does not round-trip");
 
-    edi::tag_value(bytes.substr(0, 4096), "field");
+    edi::tagValue(bytes.substr(0, 4096), "field");
 
     std::error_code ec;
     std::filesystem::remove(file, ec);

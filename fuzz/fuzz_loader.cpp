@@ -55,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
-    std::size_t sets = CTL39400AA(s, "ST");
-    std::size_t ichgs = CTL39400AA(s, "ISA");
-    for (int field = 1; field <= 3; ++field) (void)CTL39400C(s, field);
-    for (int what : {1, 2, 3, 4, 10, 11}) (void)CTL39400AB(s, 1, what, "ST"), (void)CTL39400AB(s, 2, what, "ISA");
-    (void)CTL39400AD(s, 1, 1), (void)CTL39400AD(s, 1, 2), (void)CTL39400AD(s, 1, 3);
-    (void)CTL39400AM(s, "TRANSACTIONSETDATE");
-    (void)CTL39424A(s, 1), (void)CTL39424A(s, sets), (void)CTL39405A(s, ichgs);
-    (void)CTL39400AH(s, sets);
+    std::size_t sets = countRowsOfKind(s, "ST");
+    std::size_t ichgs = countRowsOfKind(s, "ISA");
+    for (int field = 1; field <= 3; ++field) (void)buildItemIndex(s, field);
+    for (int what : {1, 2, 3, 4, 10, 11}) (void)envelopeValue(s, 1, what, "ST"), (void)envelopeValue(s, 2, what, "ISA");
+    (void)itemPosition(s, 1, 1), (void)itemPosition(s, 1, 2), (void)itemPosition(s, 1, 3);
+    (void)headerFieldValue(s, "TRANSACTIONSETDATE");
+    (void)cutTransactionSet(s, 1), (void)cutTransactionSet(s, sets), (void)cutInterchange(s, ichgs);
+    (void)mergeTransactionSets(s, sets);
     (void)InterchangeChoice::lines(s), (void)SetChoice::lines(s);
 
     LoadOptions main;

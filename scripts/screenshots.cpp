@@ -127,7 +127,7 @@ void shootRemittance(edi::gui::MainWindow& window, edi::gui::QtPlatform& port, c
         dialog.refresh();
         save(&dialog, QStringLiteral("remit-view2"));
     }
-    LinesScreen eob("EOB", edi::remit::shownLines(edi::remit::CTL39407Y(data, claim, edi::remit::kSetItem)));
+    LinesScreen eob("EOB", edi::remit::shownLines(edi::remit::eobLines(data, claim, edi::remit::kSetItem)));
     edi::gui::BrowseDialog dialog(eob, port, &window);
     dialog.resize(1000, 560);
     dialog.show();
@@ -213,8 +213,8 @@ int main(int argc, char* argv[]) {
         const std::string file = argv[a];
         const QString kind = QStringLiteral("claims%1").arg(a - 2);
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
-        std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
-        if (edi::x12::CTL39400AB(store, 1, 1, "ST") == "835") {
+        std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
+        if (edi::x12::envelopeValue(store, 1, 1, "ST") == "835") {
             shootRemittance(window, port, store, index, file);
             continue;
         }
@@ -251,7 +251,7 @@ int main(int argc, char* argv[]) {
             edi::tools::deidentifiedPath(QDir::current().filePath(QStringLiteral("claims.x12")).toStdString());
         std::filesystem::copy_file(file, QDir::current().filePath(QStringLiteral("claims.x12")).toStdString(),
                                    std::filesystem::copy_options::overwrite_existing);
-        edi::tools::CTLD49200A(port, QDir::current().filePath(QStringLiteral("claims.x12")).toStdString());
+        edi::tools::deidentifyFile(port, QDir::current().filePath(QStringLiteral("claims.x12")).toStdString());
         edi::x12::SegmentStore store = edi::x12::loadX12(port, copy);
         edi::x12::DataView view(store, store.delims(), copy);
         edi::gui::BrowseDialog dialog(view, port, &window);
@@ -262,7 +262,7 @@ int main(int argc, char* argv[]) {
                      QStringLiteral("tool-deidentify-replace"), &window);
     }
     if (const char* hl7 = std::getenv("EDI_SHOTS_HL7")) {
-        edi::tools::Hl7Viewer viewer(edi::tools::CTL48700(port, hl7));
+        edi::tools::Hl7Viewer viewer(edi::tools::loadHl7Segments(port, hl7));
         edi::gui::BrowseDialog dialog(viewer, port, &window);
         dialog.show();
         save(&dialog, QStringLiteral("tool-hl7-viewer"));
@@ -298,12 +298,12 @@ int main(int argc, char* argv[]) {
     if (argc >= 3) {
         const std::string file = argv[2];
         edi::x12::SegmentStore store = edi::x12::loadX12(port, file);
-        const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
-        edi::exports::ExportRequest request(store, index, edi::x12::CTL39400AB(store, 1, 1, "ST"));
+        const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
+        edi::exports::ExportRequest request(store, index, edi::x12::envelopeValue(store, 1, 1, "ST"));
         request.context[0] = file;
-        const edi::exports::Catalogue catalogue = edi::exports::CTL39404AC(request.type, "");
+        const edi::exports::Catalogue catalogue = edi::exports::fieldCatalogue(request.type, "");
         const std::vector<std::string> fields =
-            edi::exports::CTL39404J(port, request.type, edi::exports::exportClaimType(request), catalogue, "");
+            edi::exports::exportFieldList(port, request.type, edi::exports::exportClaimType(request), catalogue, "");
         edi::exports::ExportScreen screen(request, edi::exports::kExportMode, "A", catalogue, fields);
         edi::gui::BrowseDialog dialog(screen, port, &window);
         dialog.show();
@@ -327,7 +327,7 @@ int main(int argc, char* argv[]) {
         shootModal(QStringLiteral("map-group-question"),
                    [&] { port.askYesNo("Include Claim Payment Information?", "CLP Segment Data Loop 2100", true); });
         shootModal(QStringLiteral("map-number-question"),
-                   [&] { edi::exports::CTL394MAPB(port, "Number of Other Diagnosis Segments to include?", "1"); });
+                   [&] { edi::exports::askNumber(port, "Number of Other Diagnosis Segments to include?", "1"); });
         shootModal(QStringLiteral("map-limit-message"),
                    [&] { port.messageBox("Must be 0 minimum 25 maximum.", "Create Map"); });
     }
@@ -341,7 +341,7 @@ int main(int argc, char* argv[]) {
             save(&dialog, name);
         };
         auto load = [&](const std::filesystem::path& file) {
-            return edi::x12::loadX12(port, file.string(), edi::x12::CTL39400AJ(port, file.string()));
+            return edi::x12::loadX12(port, file.string(), edi::x12::findIsaOffset(port, file.string()));
         };
         // The segment data view of one file of each set type whose segments end in CR LF: every row shows its text.
         const char* perType[][2] = {
@@ -389,7 +389,7 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path s277 = root / "277" / "stupidedi__claim-response.edi";
         if (std::filesystem::exists(s277)) {
             edi::x12::SegmentStore store = load(s277);
-            const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+            const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
             edi::status::StatusData data(store, index, store.size(), store.delims());
             edi::status::StatusListingScreen listing(data, {}, {}, "277", s277.string());
             shoot(listing, QStringLiteral("status-277-listing"));
@@ -400,12 +400,12 @@ int main(int argc, char* argv[]) {
             const std::filesystem::path f271 = root / "271" / name;
             if (!std::filesystem::exists(f271)) continue;
             edi::x12::SegmentStore store = load(f271);
-            const std::vector<std::size_t> index = edi::x12::CTL39400C(store, 1);
+            const std::vector<std::size_t> index = edi::x12::buildItemIndex(store, 1);
             edi::eligibility::EligibilityData data(store, index, store.size(), store.delims());
             const QString base = QStringLiteral("eligibility-271-") + QString::fromLatin1(name).section('_', 0, 0);
             edi::eligibility::EligibilityListingScreen listing(data, "271", f271.string());
             shoot(listing, base + QStringLiteral("-listing"));
-            edi::eligibility::EligibilityDataScreen detail(edi::eligibility::CTL39412E(data, 1, "271"));
+            edi::eligibility::EligibilityDataScreen detail(edi::eligibility::eligibilityDataLines(data, 1, "271"));
             shoot(detail, base + QStringLiteral("-data"));
         }
     }

@@ -98,14 +98,14 @@ std::string interchangeNoteText(std::string_view code) {
     return codeText("ack/interchange_notes.tsv", code);
 }
 
-std::size_t CTL39408AA(const SegmentStore& store, std::size_t rowCount) {
+std::size_t countErrorRows(const SegmentStore& store, std::size_t rowCount) {
     std::size_t n = 0;
     const std::size_t last = lastRow(store, rowCount);
     for (std::size_t r = 1; r <= last; ++r) n += isErrorItem(store.kind(r));
     return n;
 }
 
-std::string CTL39408AC(const SegmentStore& store, std::size_t rowCount, int which) {
+std::string ackHeaderValue(const SegmentStore& store, std::size_t rowCount, int which) {
     std::string value;
     const std::size_t last = lastRow(store, rowCount);
     for (std::size_t r = 1; r <= last; ++r) {
@@ -147,7 +147,7 @@ std::string CTL39408AC(const SegmentStore& store, std::size_t rowCount, int whic
     return value;
 }
 
-std::string CTL39408AB(const SegmentStore& store, std::size_t rowCount, std::size_t k, int which) {
+std::string errorItemValue(const SegmentStore& store, std::size_t rowCount, std::size_t k, int which) {
     const std::size_t last = lastRow(store, rowCount);
     std::size_t seen = 0, row = 0;
     std::string_view ak202;
@@ -206,7 +206,7 @@ std::vector<std::string> errorLines(const SegmentStore& store, std::size_t rowCo
 
 AckView ackView(const SegmentStore& store, std::size_t rowCount) {
     AckView v;
-    auto value = [&](int which) { return CTL39408AC(store, rowCount, which); };
+    auto value = [&](int which) { return ackHeaderValue(store, rowCount, which); };
     const std::string response = value(3);
     v.header = {"Group Control Number :  " + value(1),
                 "Transaction Set Control Number :  " + value(2),
@@ -243,23 +243,24 @@ ScreenAction AckScreen::press(int button, Platform& port) {
         case Exit:
             return ScreenAction::Close;
         case Print:
-            CTL394PRTE(port, store_, rowCount_, file_);
+            printAckDataSheet(port, store_, rowCount_, file_);
             return ScreenAction::Close;
         case ViewData:
-            x12::CTLD39420(port, file_, store_, store_.delims(), 2);
+            x12::segmentDataView(port, file_, store_, store_.delims(), 2);
             return ScreenAction::Refresh;
     }
     return ScreenAction::Stay;
 }
 
-std::string CTLD39408(Platform& port, const std::string& file, const SegmentStore& store, std::size_t rowCount) {
+std::string showAcknowledgement(Platform& port, const std::string& file, const SegmentStore& store,
+                                std::size_t rowCount) {
     if (file.empty() || !isRegularFile(file)) return {};
     AckScreen screen(store, rowCount, file);
     port.runScreen(screen);
     return {};
 }
 
-void CTL394PRTE(Platform& port, const SegmentStore& store, std::size_t rowCount, const std::string&) {
+void printAckDataSheet(Platform& port, const SegmentStore& store, std::size_t rowCount, const std::string&) {
     port.waitMessage("Printing X12 997 Data Sheet ....", "Print X12 997 Data Sheet ....", 2);
     if (!port.printerBegin("Preview X12 997 Data Sheet.", false, true)) return;
     const PageMetrics page = port.printerPage();
@@ -391,7 +392,7 @@ std::optional<SegmentStore> loadAck(Platform& port, const std::string& ackFile) 
     FileText text = readFileText(ackFile);
     if (!text.found() || text.bytes.size() == 0) return std::nullopt;
     x12::LoadOptions options;
-    options.isaOffset = x12::CTL39400AJ(port, text);
+    options.isaOffset = x12::findIsaOffset(port, text);
     x12::LoadResult load = x12::loadFile(port, ackFile, std::move(text), options);
     if (load.notFound() || load.status == x12::LoadStatus::Empty) return std::nullopt;
     return std::move(load.store);
@@ -403,7 +404,8 @@ void notFound(Platform& port, const Reconciliation& r) {
 
 }  // namespace
 
-Reconciliation CTL39400O(Platform& port, const std::string& ackFile, SegmentStore& loaded, std::size_t rowCount) {
+Reconciliation reconcileAcknowledgement(Platform& port, const std::string& ackFile, SegmentStore& loaded,
+                                        std::size_t rowCount) {
     std::optional<SegmentStore> ack = loadAck(port, ackFile);
     if (!ack) return {};
     Reconciliation r = reconcileStores(*ack, loaded, rowCount);
@@ -411,15 +413,15 @@ Reconciliation CTL39400O(Platform& port, const std::string& ackFile, SegmentStor
     return r;
 }
 
-std::string CTL39400P(Platform& port, const std::string& ackFile, const SegmentStore& loaded, std::size_t rowCount,
-                      int kind) {
+std::string ackSummary(Platform& port, const std::string& ackFile, const SegmentStore& loaded, std::size_t rowCount,
+                       int kind) {
     std::optional<SegmentStore> ack = loadAck(port, ackFile);
     if (!ack) return {};
     Reconciliation rec = reconcile(*ack, loaded, nullptr, rowCount);
     return kind == 1 ? rec.acceptance : kind == 2 ? rec.setError : std::string();
 }
 
-std::string CTL39400N(int n) {
+std::string noteColumnTitle(int n) {
     switch (n) {
         case 1:
             return "Loop     Segment ID";
@@ -436,15 +438,15 @@ std::string CTL39400N(int n) {
     }
 }
 
-std::string CTL39400Q(Platform& port, std::string_view mask) {
+std::string askAckFile(Platform& port, std::string_view mask) {
     std::optional<std::string> chosen = port.openFileDialog(mask.empty() ? "*.*" : mask, "Select 997 File", "");
     return chosen ? *chosen : std::string();
 }
 
 std::optional<std::string> loadAcknowledgement(Platform& port, SegmentStore& loaded, std::size_t rowCount) {
-    const std::string file = CTL39400Q(port, "*.*");
+    const std::string file = askAckFile(port, "*.*");
     if (file.empty()) return std::nullopt;
-    return CTL39400O(port, file, loaded, rowCount).setError;
+    return reconcileAcknowledgement(port, file, loaded, rowCount).setError;
 }
 
 }  // namespace edi::ack

@@ -32,15 +32,15 @@ std::string interchangeCodeText(std::string_view code);
 std::string interchangeNoteText(std::string_view code);
 
 // CTL39408AA: number of AK3, AK4, IK3 and IK4 rows among rows 1 to rowCount - 1.
-std::size_t CTL39408AA(const x12::SegmentStore& store, std::size_t rowCount);
+std::size_t countErrorRows(const x12::SegmentStore& store, std::size_t rowCount);
 // CTL39408AC: header value `which` (1 to 10) from the last row that qualifies: 1 AK102, 2 AK202, 3 the
 // acknowledgement text of the last AK5/AK9 with the response it came from, 4 the set error text of AK502, 5 to 7
 // TA101 to TA103, 8 and 9 the TA104 and TA105 texts, 10 the code of the last AK5/AK9.
-std::string CTL39408AC(const x12::SegmentStore& store, std::size_t rowCount, int which);
+std::string ackHeaderValue(const x12::SegmentStore& store, std::size_t rowCount, int which);
 // CTL39408AB: value `which` (0 to 9) of error item k (the k-th AK3, AK4, IK3 or IK4 row): 0 its segment identifier,
 // 1 to 4 the segment error's elements (4 as text), 5 to 7 the element error's elements (7 as text), 8 AK202 of the
 // set it belongs to, 9 AK901 of the group it belongs to.
-std::string CTL39408AB(const x12::SegmentStore& store, std::size_t rowCount, std::size_t k, int which);
+std::string errorItemValue(const x12::SegmentStore& store, std::size_t rowCount, std::size_t k, int which);
 
 // What the acknowledgement view shows.
 struct AckView {
@@ -91,10 +91,11 @@ class AckScreen : public ScreenModel {
 
 // CTLD39408: the acknowledgement dialog for `file`; nothing is shown when the name is empty or no file is there.
 // Returns "".
-std::string CTLD39408(Platform& port, const std::string& file, const x12::SegmentStore& store, std::size_t rowCount);
+std::string showAcknowledgement(Platform& port, const std::string& file, const x12::SegmentStore& store,
+                                std::size_t rowCount);
 
 // CTL394PRTE: prints the 997 data sheet of the acknowledgement in `store` (loaded from `file`) on the printer.
-void CTL394PRTE(Platform& port, const x12::SegmentStore& store, std::size_t rowCount, const std::string& file);
+void printAckDataSheet(Platform& port, const x12::SegmentStore& store, std::size_t rowCount, const std::string& file);
 
 // The group control number of a loaded file: GS06 of its last GS among rows 1 to rowCount - 1; "?" without a GS.
 std::string groupControlNumber(const x12::SegmentStore& store, std::size_t rowCount);
@@ -115,15 +116,16 @@ Reconciliation reconcileStores(const x12::SegmentStore& ack, x12::SegmentStore& 
 
 // CTL39400O: reads the acknowledgement file and writes its errors as notes into the loaded store; a file that
 // answers no group of the loaded file gets the not-found message. A missing or empty file changes nothing.
-Reconciliation CTL39400O(Platform& port, const std::string& ackFile, x12::SegmentStore& loaded, std::size_t rowCount);
+Reconciliation reconcileAcknowledgement(Platform& port, const std::string& ackFile, x12::SegmentStore& loaded,
+                                        std::size_t rowCount);
 // CTL39400P: the acknowledgement summary: kind 1 the acknowledgement text, kind 2 the set error text of the last
 // AK5 of a matched group; "" without one. Writes no notes into `loaded`.
-std::string CTL39400P(Platform& port, const std::string& ackFile, const x12::SegmentStore& loaded, std::size_t rowCount,
-                      int kind);
+std::string ackSummary(Platform& port, const std::string& ackFile, const x12::SegmentStore& loaded,
+                       std::size_t rowCount, int kind);
 // CTL39400N: the column titles the segment data view uses for notes (n from 1 to 5).
-std::string CTL39400N(int n);
+std::string noteColumnTitle(int n);
 // CTL39400Q: asks for the acknowledgement file ("Select 997 File"); "" when cancelled.
-std::string CTL39400Q(Platform& port, std::string_view mask);
+std::string askAckFile(Platform& port, std::string_view mask);
 
 // "Load 997/999" of the claim listing: asks for the file, reconciles it with the loaded store and returns the
 // summary the listing shows (kind 2); nullopt when the user cancelled.

@@ -24,7 +24,7 @@ std::string twoDigits(int v) {
 
 }  // namespace
 
-std::string CTL39409AC(const SegmentStore& store, std::size_t rowCount) {
+std::string messageTitle(const SegmentStore& store, std::size_t rowCount) {
     std::string title;
     const std::size_t last = lastRow(store, rowCount);
     for (std::size_t r = 1; r <= last; ++r)
@@ -32,14 +32,14 @@ std::string CTL39409AC(const SegmentStore& store, std::size_t rowCount) {
     return title;
 }
 
-std::size_t CTL39409AA(const SegmentStore& store, std::size_t rowCount) {
+std::size_t countMessages(const SegmentStore& store, std::size_t rowCount) {
     std::size_t n = 0;
     const std::size_t last = lastRow(store, rowCount);
     for (std::size_t r = 1; r <= last; ++r) n += store.kind(r) == SegKind::MSG;
     return n;
 }
 
-std::string CTL39409AB(const SegmentStore& store, std::size_t rowCount, std::size_t k) {
+std::string messageLine(const SegmentStore& store, std::size_t rowCount, std::size_t k) {
     std::size_t n = 0;
     const std::size_t last = lastRow(store, rowCount);
     for (std::size_t r = 1; r <= last; ++r)
@@ -56,23 +56,23 @@ std::vector<std::string> messageLines(const SegmentStore& store, std::size_t row
 }
 
 MessageScreen::MessageScreen(const SegmentStore& store, std::size_t rowCount, std::string file)
-    : store_(store), rowCount_(rowCount), file_(std::move(file)), title_(CTL39409AC(store, rowCount)) {}
+    : store_(store), rowCount_(rowCount), file_(std::move(file)), title_(messageTitle(store, rowCount)) {}
 
 ScreenAction MessageScreen::press(int button, Platform& port) {
     switch (button) {
         case Exit:
             return ScreenAction::Close;
         case ViewData:
-            x12::CTLD39420(port, file_, store_, store_.delims(), 2);
+            x12::segmentDataView(port, file_, store_, store_.delims(), 2);
             return ScreenAction::Refresh;
         case Print:
-            CTL394PRTG(port, file_, store_, rowCount_);
+            printMessageReport(port, file_, store_, rowCount_);
             return ScreenAction::Stay;
     }
     return ScreenAction::Stay;
 }
 
-std::string CTLD39409(Platform& port, const SegmentStore& store, std::size_t rowCount, const std::string& file) {
+std::string showMessages(Platform& port, const SegmentStore& store, std::size_t rowCount, const std::string& file) {
     MessageScreen screen(store, rowCount, file);
     port.runScreen(screen);
     return {};
@@ -87,7 +87,7 @@ std::vector<std::string> messageReportLines(const SegmentStore& store, std::size
     return out;
 }
 
-void CTL394PRTG(Platform& port, const std::string& file, const SegmentStore& store, std::size_t rowCount) {
+void printMessageReport(Platform& port, const std::string& file, const SegmentStore& store, std::size_t rowCount) {
     port.waitMessage("Printing X12 864 Report ....", "Print X12 864 Report....", 2);
     if (!port.printerBegin("Preview X12 864 Report", true, true)) return;
     const PageMetrics page = port.printerPage();

@@ -12,11 +12,11 @@
 namespace edi::ack {
 
 // CTL39409AC: the message title, MIT02 of the last MIT among rows 1 to rowCount - 1 ("" without one).
-std::string CTL39409AC(const x12::SegmentStore& store, std::size_t rowCount);
+std::string messageTitle(const x12::SegmentStore& store, std::size_t rowCount);
 // CTL39409AA: number of MSG rows among rows 1 to rowCount - 1.
-std::size_t CTL39409AA(const x12::SegmentStore& store, std::size_t rowCount);
+std::size_t countMessages(const x12::SegmentStore& store, std::size_t rowCount);
 // CTL39409AB: message line k, MSG01 of the MSG row of item k (the k-th MSG); "" when there is none.
-std::string CTL39409AB(const x12::SegmentStore& store, std::size_t rowCount, std::size_t k);
+std::string messageLine(const x12::SegmentStore& store, std::size_t rowCount, std::size_t k);
 // Every message line in file order.
 std::vector<std::string> messageLines(const x12::SegmentStore& store, std::size_t rowCount);
 
@@ -47,12 +47,12 @@ class MessageScreen : public ScreenModel {
 };
 
 // CTLD39409: the 864 dialog over `store`. Returns "".
-std::string CTLD39409(Platform& port, const x12::SegmentStore& store, std::size_t rowCount, const std::string& file);
+std::string showMessages(Platform& port, const x12::SegmentStore& store, std::size_t rowCount, const std::string& file);
 
 // The lines of the 864 report: one per MSG in file order, then the closing line with the file name and the time.
 std::vector<std::string> messageReportLines(const x12::SegmentStore& store, std::size_t rowCount,
                                             const std::string& file, const DateTime& now);
 // CTL394PRTG: prints the 864 report on one landscape page of the printer.
-void CTL394PRTG(Platform& port, const std::string& file, const x12::SegmentStore& store, std::size_t rowCount);
+void printMessageReport(Platform& port, const std::string& file, const x12::SegmentStore& store, std::size_t rowCount);
 
 }  // namespace edi::ack

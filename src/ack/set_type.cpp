@@ -7,13 +7,15 @@ namespace edi::ack {
 
 x12::SetTypeScreens acknowledgementSetScreens() {
     x12::SetTypeScreens s;
-    s.open = [](Platform& port, x12::ViewerContext& c) { CTLD39408(port, c.file, *c.store, c.store->size()); };
+    s.open = [](Platform& port, x12::ViewerContext& c) {
+        showAcknowledgement(port, c.file, *c.store, c.store->size());
+    };
     return s;
 }
 
 x12::SetTypeScreens messageSetScreens() {
     x12::SetTypeScreens s;
-    s.open = [](Platform& port, x12::ViewerContext& c) { CTLD39409(port, *c.store, c.store->size(), c.file); };
+    s.open = [](Platform& port, x12::ViewerContext& c) { showMessages(port, *c.store, c.store->size(), c.file); };
     return s;
 }
 

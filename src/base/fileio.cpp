@@ -523,7 +523,7 @@ bool appendToFile(const std::string& path, std::string_view bytes, int* error) {
     return err == 0;
 }
 
-bool text_file_write(std::string_view text, const std::string& file, int mode, int* error) {
+bool writeTextFile(std::string_view text, const std::string& file, int mode, int* error) {
     int ignored = 0;
     int& err = error ? *error : ignored;
     switch (mode) {

@@ -132,6 +132,6 @@ bool appendToFile(const std::string& path, std::string_view bytes, int* error = 
 // text_file_write: mode 1 creates an empty file; 2 appends `text` (creating the file when missing); 10, 11, 12
 // create an empty file marked read-only, hidden or system (hidden and system exist only on Windows). True when
 // the file was written; `error` receives the errno otherwise (EINVAL for an unknown mode).
-bool text_file_write(std::string_view text, const std::string& file, int mode, int* error = nullptr);
+bool writeTextFile(std::string_view text, const std::string& file, int mode, int* error = nullptr);
 
 }  // namespace edi

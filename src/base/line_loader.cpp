@@ -164,7 +164,7 @@ std::string_view lineLoaderField(int selector) {
     }
 }
 
-LoadedLines line_loader(const std::string& file, int selector) {
+LoadedLines loadLines(const std::string& file, int selector) {
     return loadLines(file, selector, true);
 }
 

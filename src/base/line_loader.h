@@ -24,7 +24,7 @@ std::string_view lineLoaderField(int selector);
 // line_loader: reads `file` into records, one per line (CR, LF and byte 26 end a line; two in a row count as one);
 // other control characters are dropped and reported; selector 36 breaks lines over 72 characters at a blank.
 // A missing file gives no records and no errors.
-LoadedLines line_loader(const std::string& file, int selector);
+LoadedLines loadLines(const std::string& file, int selector);
 
 // The lines of a settings file as the readers match them: cut to 80 characters, trimmed of blanks, upper-cased.
 // A missing file gives no lines; read errors are not reported (the readers never show them).

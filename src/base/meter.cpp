@@ -2,22 +2,22 @@
 
 namespace edi {
 
-void CTL394MTRA(Platform& port, std::string_view message, std::string_view title) {
+void openMeter(Platform& port, std::string_view message, std::string_view title) {
     port.meterOpen(message, title);
 }
-void CTL394MTRC(Platform& port, int value) {
+void setMeterPercent(Platform& port, int value) {
     port.meterSetPercent(value);
 }
-void CTL394MTRD(Platform& port, std::string_view text) {
+void setMeterStatus(Platform& port, std::string_view text) {
     port.meterSetStatus(text);
 }
-void CTL394MTRB(Platform& port) {
+void closeMeter(Platform& port) {
     port.meterClose();
 }
 
 ProgressMeter::ProgressMeter(Platform& port, std::string_view message, std::string_view title, std::uint64_t total)
     : port_(port), total_(total) {
-    CTL394MTRA(port_, message, title);
+    openMeter(port_, message, title);
     // The meter opens at 0; the first position that reaches 1 percent is ceil(total / 100).
     next_ = total_ == 0 ? UINT64_MAX : (total_ + 99) / 100;
 }
@@ -27,7 +27,7 @@ ProgressMeter::~ProgressMeter() {
 }
 
 void ProgressMeter::close() {
-    if (open_) CTL394MTRB(port_);
+    if (open_) closeMeter(port_);
     open_ = false;
 }
 
@@ -40,7 +40,7 @@ void ProgressMeter::push(std::uint64_t position) {
         std::uint64_t firstAtNext = (static_cast<std::uint64_t>(last_ + 1) * total_ + 99) / 100;
         int value = static_cast<int>(firstAtNext * 100 / total_);
         last_ = value;
-        CTL394MTRC(port_, value);
+        setMeterPercent(port_, value);
     }
     next_ = last_ >= 100 ? UINT64_MAX : (static_cast<std::uint64_t>(last_ + 1) * total_ + 99) / 100;
 }

@@ -9,14 +9,14 @@
 
 namespace edi {
 
-// Opens the meter (CTL394MTRA): title, message line, empty status line, range 0-100.
-void CTL394MTRA(Platform& port, std::string_view message, std::string_view title);
-// Moves the meter to `value` (CTL394MTRC).
-void CTL394MTRC(Platform& port, int value);
-// Shows `text` in the meter's status line (CTL394MTRD).
-void CTL394MTRD(Platform& port, std::string_view text);
-// Closes the meter (CTL394MTRB).
-void CTL394MTRB(Platform& port);
+// CTL394MTRA: Opens the meter (CTL394MTRA): title, message line, empty status line, range 0-100.
+void openMeter(Platform& port, std::string_view message, std::string_view title);
+// CTL394MTRC: Moves the meter to `value` (CTL394MTRC).
+void setMeterPercent(Platform& port, int value);
+// CTL394MTRD: Shows `text` in the meter's status line (CTL394MTRD).
+void setMeterStatus(Platform& port, std::string_view text);
+// CTL394MTRB: Closes the meter (CTL394MTRB).
+void closeMeter(Platform& port);
 
 // A meter that is open for the lifetime of the object and is told positions within a known total;
 // it pushes each integer percentage that the positions reach, once, in order.
@@ -32,7 +32,7 @@ class ProgressMeter {
         if (position >= next_) push(position);
     }
     // Shows a status line.
-    void status(std::string_view text) { CTL394MTRD(port_, text); }
+    void status(std::string_view text) { setMeterStatus(port_, text); }
     // Closes the meter now (the destructor does nothing afterwards).
     void close();
 

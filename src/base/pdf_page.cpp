@@ -445,19 +445,19 @@ bool PdfDocument::save(const std::string& path, int* error) {
     return true;
 }
 
-std::unique_ptr<PdfDocument> PDFOPEN() {
+std::unique_ptr<PdfDocument> openPdf() {
     return std::make_unique<PdfDocument>();
 }
 
-void PDFNEWPAGE(PdfDocument& doc, double fontSize) {
+void newPdfPage(PdfDocument& doc, double fontSize) {
     doc.newPage(fontSize);
 }
 
-void PDFATSAY(PdfDocument& doc, std::string_view text, double row, double col, double fontSize, bool bold) {
+void pdfText(PdfDocument& doc, std::string_view text, double row, double col, double fontSize, bool bold) {
     doc.text(row, col, text, fontSize, bold);
 }
 
-bool PDFCLOSE(PdfDocument& doc, const std::string& path, int* error) {
+bool closePdf(PdfDocument& doc, const std::string& path, int* error) {
     return doc.save(path, error);
 }
 

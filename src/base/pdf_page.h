@@ -46,13 +46,13 @@ class PdfDocument {
 };
 
 // PDFOPEN: a new, empty document.
-std::unique_ptr<PdfDocument> PDFOPEN();
+std::unique_ptr<PdfDocument> openPdf();
 // PDFNEWPAGE: starts a letter portrait page whose texts default to `fontSize`.
-void PDFNEWPAGE(PdfDocument& doc, double fontSize);
+void newPdfPage(PdfDocument& doc, double fontSize);
 // PDFATSAY: writes `text` at line position `row` (points from the bottom) and column `col`, in `fontSize` (0: the
 // page's size), bold when asked.
-void PDFATSAY(PdfDocument& doc, std::string_view text, double row, double col, double fontSize = 0, bool bold = false);
+void pdfText(PdfDocument& doc, std::string_view text, double row, double col, double fontSize = 0, bool bold = false);
 // PDFCLOSE: writes the document to `path` and reports success.
-bool PDFCLOSE(PdfDocument& doc, const std::string& path, int* error = nullptr);
+bool closePdf(PdfDocument& doc, const std::string& path, int* error = nullptr);
 
 }  // namespace edi::pdf

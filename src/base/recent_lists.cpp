@@ -62,7 +62,7 @@ std::string recentListPath(std::string_view productCode, const std::string& fold
     return (std::filesystem::path(folder) / name).string();
 }
 
-bool X12VIEWMRUW(std::string_view productCode, const std::string& file, const std::string& folder) {
+bool recordToolbarRecent(std::string_view productCode, const std::string& file, const std::string& folder) {
     if (!isRegularFile(file)) return false;
     std::string path(trimBlanks(file));
     std::string listFile = recentListPath(productCode, folder);
@@ -112,7 +112,7 @@ bool tellUnrecorded(Platform& port, const std::string& file) {
     return true;
 }
 
-bool SAVEMRU(std::string_view productCode, const std::string& file, const std::string& folder) {
+bool recordMenuRecent(std::string_view productCode, const std::string& file, const std::string& folder) {
     std::string path(trimBlanks(file));
     if (path.empty()) return false;
     std::string listFile = recentListPath(productCode, folder);
@@ -142,7 +142,7 @@ bool recentMenuClear(std::string_view productCode, const std::string& folder) {
     return iniDeleteSection(recentListPath(productCode, folder), kMruFilesSection);
 }
 
-std::vector<RecentItem> X12VIEWMRUR(std::string_view productCode, const std::string& folder) {
+std::vector<RecentItem> toolbarRecentItems(std::string_view productCode, const std::string& folder) {
     IniFile ini = IniFile::load(recentListPath(productCode, folder));
     std::vector<RecentItem> items;
     for (int key = 1; key <= kToolbarKeys; ++key) {
@@ -152,14 +152,14 @@ std::vector<RecentItem> X12VIEWMRUR(std::string_view productCode, const std::str
     return items;
 }
 
-std::string X12RUNMRU(std::string_view productCode, int key, const std::function<void(const std::string&)>& open,
-                      const std::string& folder) {
+std::string openMenuRecent(std::string_view productCode, int key, const std::function<void(const std::string&)>& open,
+                           const std::string& folder) {
     std::string path = iniRead(recentListPath(productCode, folder), kMruFilesSection, keyName(key));
     if (open) open(path);
     return path;
 }
 
-std::vector<std::string> X12LOADMRU(std::string_view productCode, const std::string& folder) {
+std::vector<std::string> menuRecentList(std::string_view productCode, const std::string& folder) {
     IniFile ini = IniFile::load(recentListPath(productCode, folder));
     std::vector<std::string> list;
     std::size_t lastFilled = 0;
@@ -171,7 +171,7 @@ std::vector<std::string> X12LOADMRU(std::string_view productCode, const std::str
     return list;
 }
 
-std::string X12DISPMRU(const std::vector<std::string>& list, std::size_t index) {
+std::string recentListEntry(const std::vector<std::string>& list, std::size_t index) {
     return index >= 1 && index <= list.size() ? list[index - 1] : std::string();
 }
 
@@ -180,11 +180,11 @@ SelectFileModel::SelectFileModel(Platform& port, std::string_view productCode, s
     : port_(port),
       productCode_(productCode),
       folder_(std::move(folder)),
-      browse_(X12LOADMRU(productCode, folder_), std::string(kHeading)),
+      browse_(menuRecentList(productCode, folder_), std::string(kHeading)),
       result_(std::move(currentFile)) {}
 
 void SelectFileModel::select(std::size_t index) {
-    std::string path(trimBlanks(X12DISPMRU(browse_.lines(), index)));
+    std::string path(trimBlanks(recentListEntry(browse_.lines(), index)));
     // A gap in the list is an empty line: loading "" would only show an empty store, so it chooses nothing.
     if (path.empty()) return;
     result_ = std::move(path);
@@ -194,7 +194,7 @@ void SelectFileModel::select(std::size_t index) {
 void SelectFileModel::locateNewFile() {
     std::optional<std::string> chosen = port_.openFileDialog("*.*", "Select X12 File", "");
     if (!chosen || chosen->empty()) return;
-    if (!tellUnrecorded(port_, *chosen)) X12VIEWMRUW(productCode_, *chosen, folder_);
+    if (!tellUnrecorded(port_, *chosen)) recordToolbarRecent(productCode_, *chosen, folder_);
     result_ = *chosen;
     closed_ = true;
 }
@@ -203,13 +203,13 @@ void SelectFileModel::cancel() {
     closed_ = true;
 }
 
-std::string CTL49700M(std::string_view productCode, std::string_view fallback, const std::string& folder) {
+std::string storedDataFolder(std::string_view productCode, std::string_view fallback, const std::string& folder) {
     std::string value = iniRead(recentListPath(productCode, folder), kFoldersSection, kDataDirKey);
     return value.empty() ? std::string(fallback) : value;
 }
 
-std::string CTL49700K(Platform& port, std::string_view productCode, const std::string& chosen,
-                      const std::string& currentDataFolder, int origin, const std::string& folder) {
+std::string offerDataFolder(Platform& port, std::string_view productCode, const std::string& chosen,
+                            const std::string& currentDataFolder, int origin, const std::string& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(chosen, ec)) return currentDataFolder;
     std::string listFile = recentListPath(productCode, folder);
@@ -250,7 +250,7 @@ std::string CTL49700K(Platform& port, std::string_view productCode, const std::s
     return currentDataFolder;
 }
 
-TreeNode CTL49700J(std::string_view productCode, const std::string& folder) {
+TreeNode availableFoldersTree(std::string_view productCode, const std::string& folder) {
     IniFile ini = IniFile::load(recentListPath(productCode, folder));
     TreeNode root{"Available Folders", {}};
     for (int key = 1; key <= kToolbarKeys; ++key) {
@@ -260,7 +260,7 @@ TreeNode CTL49700J(std::string_view productCode, const std::string& folder) {
     return root;
 }
 
-TreeNode CTL49700N(std::string_view mask, const std::string& directory) {
+TreeNode availableMapsTree(std::string_view mask, const std::string& directory) {
     namespace fs = std::filesystem;
     TreeNode root{"Available Maps", {}};
     std::vector<std::string> names;
@@ -277,7 +277,7 @@ TreeNode CTL49700N(std::string_view mask, const std::string& directory) {
     return root;
 }
 
-bool CTL49700O(Platform& port, const std::string& file) {
+bool openMapInEditor(Platform& port, const std::string& file) {
     if (!port.askYesNo("Open " + file + " map file?", "Open map file?", true)) return false;
     if (port.startEditor(file)) return true;
     // The user said Yes: a silent failure would leave them waiting for an editor that never comes.

@@ -33,7 +33,7 @@ std::string recentListPath(std::string_view productCode, const std::string& fold
 // X12VIEWMRUW: records an existing `file` in the toolbar's recent list: nothing when a key "1" to "21" already holds
 // it, otherwise the trimmed path goes to the first empty key (nothing when all 21 are taken). True when the file is
 // listed afterwards.
-bool X12VIEWMRUW(std::string_view productCode, const std::string& file, const std::string& folder = {});
+bool recordToolbarRecent(std::string_view productCode, const std::string& file, const std::string& folder = {});
 
 // The menu's recent-file list: the non-empty keys "1" to "25" in key order.
 std::vector<std::string> recentMenuFiles(std::string_view productCode, const std::string& folder = {});
@@ -41,7 +41,7 @@ std::vector<std::string> recentMenuFiles(std::string_view productCode, const std
 std::vector<std::string> recentMenuCaptions(std::string_view productCode, const std::string& folder = {});
 // SAVEMRU: records `file` the menu's way: it moves to key "1", the others shift down, the 26th is dropped, every
 // key is rewritten. Nothing for an empty name. True when the file was written.
-bool SAVEMRU(std::string_view productCode, const std::string& file, const std::string& folder = {});
+bool recordMenuRecent(std::string_view productCode, const std::string& file, const std::string& folder = {});
 // "Clear File List": removes the whole recent-file section. True when the file is as asked.
 bool recentMenuClear(std::string_view productCode, const std::string& folder = {});
 
@@ -59,20 +59,20 @@ bool recentListAccepts(std::string_view file);
 bool tellUnrecorded(Platform& port, const std::string& file);
 
 // X12VIEWMRUR: the items of the toolbar's drop-down, one per non-empty key "1" to "21".
-std::vector<RecentItem> X12VIEWMRUR(std::string_view productCode, const std::string& folder = {});
+std::vector<RecentItem> toolbarRecentItems(std::string_view productCode, const std::string& folder = {});
 
 // X12RUNMRU: reads the path of `key` and hands it to `open` (the viewer); returns the path.
-std::string X12RUNMRU(std::string_view productCode, int key, const std::function<void(const std::string&)>& open,
-                      const std::string& folder = {});
+std::string openMenuRecent(std::string_view productCode, int key, const std::function<void(const std::string&)>& open,
+                           const std::string& folder = {});
 
 // X12LOADMRU: entry k is the value of key k for k = 1 to 21, up to the last non-empty key; gaps read as "".
-std::vector<std::string> X12LOADMRU(std::string_view productCode, const std::string& folder = {});
+std::vector<std::string> menuRecentList(std::string_view productCode, const std::string& folder = {});
 
 // X12DISPMRU: the list entry at the 1-based `index`; "" outside the list.
-std::string X12DISPMRU(const std::vector<std::string>& list, std::size_t index);
+std::string recentListEntry(const std::vector<std::string>& list, std::size_t index);
 
 // The "Select File to Load" screen (X12SELECTMRU): a browse of the toolbar's recent list and the buttons
-// "Select", "Locate New File" and "Cancel". The dialog binds to it; `result()` is what X12SELECTMRU returns.
+// "Select", "Locate New File" and "Cancel". The dialog binds to it; `result()` is what selectFileToLoad returns.
 class SelectFileModel {
   public:
     // The screen for choosing a file while `currentFile` is loaded.
@@ -112,23 +112,23 @@ class SelectFileModel {
 };
 
 // CTL49700M: the current data folder from the recent-list file, or `fallback` when none is stored.
-std::string CTL49700M(std::string_view productCode, std::string_view fallback, const std::string& folder = {});
+std::string storedDataFolder(std::string_view productCode, std::string_view fallback, const std::string& folder = {});
 
 // CTL49700K: offers `chosen` as the data folder (origin 0 "Set Folder" button, 1 a node of the folder tree) and
 // returns the data folder afterwards. Yes stores it and adds it to the recent folders; No from the tree offers to
 // remove it from the recent folders.
-std::string CTL49700K(Platform& port, std::string_view productCode, const std::string& chosen,
-                      const std::string& currentDataFolder, int origin, const std::string& folder = {});
+std::string offerDataFolder(Platform& port, std::string_view productCode, const std::string& chosen,
+                            const std::string& currentDataFolder, int origin, const std::string& folder = {});
 
 // CTL49700J: the node "Available Folders" with one child per non-empty key "1" to "21" of the recent folders.
-TreeNode CTL49700J(std::string_view productCode, const std::string& folder = {});
+TreeNode availableFoldersTree(std::string_view productCode, const std::string& folder = {});
 
 // CTL49700N: the node "Available Maps" with one child per file of `directory` ("" = working directory) whose name
 // matches `mask` ("*" and "?", without regard to case), sorted by name.
-TreeNode CTL49700N(std::string_view mask, const std::string& directory = {});
+TreeNode availableMapsTree(std::string_view mask, const std::string& directory = {});
 
 // CTL49700O: asks whether to open the map `file` and starts the text editor on it; true when the editor started.
 // When no editor starts, a message names the file.
-bool CTL49700O(Platform& port, const std::string& file);
+bool openMapInEditor(Platform& port, const std::string& file);
 
 }  // namespace edi

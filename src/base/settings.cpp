@@ -115,7 +115,7 @@ std::string findSettingsFileVariant(const std::string& file) {
 
 }  // namespace
 
-SettingValue CTL39400L(int selector, const std::string& file) {
+SettingValue readViewerSetting(int selector, const std::string& file) {
     SettingValue result;
     const ViewerSetting* setting = findViewerSetting(selector);
     if (!setting) return result;
@@ -254,7 +254,7 @@ const std::vector<FormFlagKey>& formFlagKeys() {
     return keys;
 }
 
-std::string VXINI(int selector, std::string_view systemId, std::string flags, const std::string& file) {
+std::string applyFormSettings(int selector, std::string_view systemId, std::string flags, const std::string& file) {
     if (selector != 6) return flags;
     std::string path = findSettingsFileVariant(file);
     if (path.empty()) return flags;

@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxLineWidth = 1000;
 inline std::size_t clampLineWidth(unsigned long long value) {
     return value > kMaxLineWidth ? kMaxLineWidth : static_cast<std::size_t>(value);
 }
-// Length of the claim-form flag string handled by VXINI.
+// Length of the claim-form flag string handled by applyFormSettings.
 inline constexpr std::size_t kFormFlagLength = 64;
 
 // A value of the viewer settings reader: a single text (selectors 1, 116, 117) or a list (selectors 100 to 111).
@@ -29,13 +29,13 @@ struct SettingValue {
 
 // CTL39400L: reads one viewer setting from the settings file; the default when the file, section or key is missing.
 // Selector 1 the X12 file-dialog mask, 100-111 the field lists of the 837 screens, 116/117 BOX25EIN/BOX25SSN.
-SettingValue CTL39400L(int selector, const std::string& file = std::string(kSettingsFile));
+SettingValue readViewerSetting(int selector, const std::string& file = std::string(kSettingsFile));
 
 // VXINI: applies the claim-form keys of the form sections of the settings file to `flags` (selector 6) and returns
 // the updated string (padded with blanks when shorter than a position written); `flags` unchanged when the file is
 // missing or the selector is not 6. Also finds the file under the upper-case name "VX.INI".
-std::string VXINI(int selector, std::string_view systemId, std::string flags,
-                  const std::string& file = std::string(kSettingsFile));
+std::string applyFormSettings(int selector, std::string_view systemId, std::string flags,
+                              const std::string& file = std::string(kSettingsFile));
 
 // One key of the form settings table: the line that matches, the 1-based flag position and the letter it writes.
 struct FormFlagKey {

@@ -131,7 +131,7 @@ void appendXmlDecoded(std::string& out, std::string_view text) {
     }
 }
 
-std::string tag_value(std::string_view text, std::string_view tag) {
+std::string tagValue(std::string_view text, std::string_view tag) {
     std::string name = upperAscii(tag);
     std::string open = "<" + name + ">";
     std::string close = "</" + name + ">";
@@ -153,7 +153,7 @@ std::string tag_value(std::string_view text, std::string_view tag) {
     return out;
 }
 
-std::string tag_element(std::string_view value, std::string_view tag) {
+std::string tagElement(std::string_view value, std::string_view tag) {
     std::string name = upperAscii(tag);
     std::string out = "<" + name + ">";
     appendXmlEscaped(out, value);

@@ -76,8 +76,8 @@ void appendXmlDecoded(std::string& out, std::string_view text);
 
 // tag_value: the contents of every <TAG>...</TAG> element of `text` concatenated (tags matched ignoring case,
 // the standard XML character references decoded); "" when there is none.
-std::string tag_value(std::string_view text, std::string_view tag);
+std::string tagValue(std::string_view text, std::string_view tag);
 // tag_element: "<TAG>" + value + "</TAG>" with the tag upper-cased and the value's XML special characters escaped.
-std::string tag_element(std::string_view value, std::string_view tag);
+std::string tagElement(std::string_view value, std::string_view tag);
 
 }  // namespace edi

@@ -274,7 +274,8 @@ std::string extractText(const x12::SegmentStore& s, const ExtractPlan& plan, x12
     return out;
 }
 
-std::string CTL394CONVF(const x12::SegmentStore& store, std::size_t rowCount, x12::Delims delims, std::int64_t item) {
+std::string claimExtractText(const x12::SegmentStore& store, std::size_t rowCount, x12::Delims delims,
+                             std::int64_t item) {
     const ExtractPlan plan = extractPlan(store, rowCount, item);
     return plan.found ? extractText(store, plan, delims) : std::string();
 }

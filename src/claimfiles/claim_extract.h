@@ -45,6 +45,7 @@ std::string extractText(const x12::SegmentStore& store, const ExtractPlan& plan,
 
 // CTL394CONVF: the text of the claim extract of item `item` (an 837 claim item or an 835 claim payment, numbered by
 // set_item) of `store`, rows 1 to `rowCount`, written with `delims`; "" when the item has no rows.
-std::string CTL394CONVF(const x12::SegmentStore& store, std::size_t rowCount, x12::Delims delims, std::int64_t item);
+std::string claimExtractText(const x12::SegmentStore& store, std::size_t rowCount, x12::Delims delims,
+                             std::int64_t item);
 
 }  // namespace edi::claimfiles

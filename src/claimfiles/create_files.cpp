@@ -123,7 +123,7 @@ std::string claimIdOf(const ItemSource& source, std::int64_t item, std::int64_t 
     return std::string(trim(reader.claimValue(claims::resolveField("CLAIMID", {}), item, occurrence)));
 }
 
-CreateResult CTL39406AC(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence) {
+CreateResult createStatusRequest(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence) {
     const Envelope envelope = envelopeFor(source.store, source.delims, source.folder);
     if (!envelope.problem.empty()) {
         port.messageBox(envelope.problem + " No 276 was written.", k276Title);
@@ -135,18 +135,18 @@ CreateResult CTL39406AC(Platform& port, const ItemSource& source, std::int64_t i
         Content c;
         const StatusRequestFields fields =
             statusRequestFields(source.store, source.rowCount, source.index, source.delims, item, source.folder);
-        c.text = CTL394CONVA(fields, envelope, source.delims, port.now());
+        c.text = statusRequestText(fields, envelope, source.delims, port.now());
         for (char ch : c.text) c.segments += ch == source.delims.term;
         return c;
     });
 }
 
-CreateResult CTL39406AD(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence) {
+CreateResult createClaimExtract(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence) {
     return createFile(port, source, "837", k837Title, proposedName("837", claimIdOf(source, item, occurrence)),
                       [&] { return extractContent(source, item, "837"); });
 }
 
-CreateResult CTL39407AP(Platform& port, const ItemSource& source, std::int64_t claim) {
+CreateResult createRemitExtract(Platform& port, const ItemSource& source, std::int64_t claim) {
     return createFile(port, source, "835", k835Title, proposedName("835", ""),
                       [&] { return extractContent(source, claim, "835"); });
 }
@@ -155,7 +155,7 @@ void registerClaimFileViews() {
     // The item views hand over their store and item index; a caller without an index gets one over file_item.
     auto run = [](Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request, auto operation) {
         std::vector<std::size_t> own;
-        if (!request.index) own = x12::CTL39400C(store, 1);
+        if (!request.index) own = x12::buildItemIndex(store, 1);
         const ItemSource source{store,
                                 request.rowCount ? request.rowCount : store.size(),
                                 request.index ? *request.index : own,
@@ -167,19 +167,19 @@ void registerClaimFileViews() {
     x12::registerStoreView(
         x12::kCreate837View, [run](Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request) {
             run(port, store, request, [](Platform& p, const ItemSource& s, const x12::StoreRequest& r) {
-                CTL39406AD(p, s, r.item, r.occurrence);
+                createClaimExtract(p, s, r.item, r.occurrence);
             });
         });
     x12::registerStoreView(
         x12::kCreate276View, [run](Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request) {
             run(port, store, request, [](Platform& p, const ItemSource& s, const x12::StoreRequest& r) {
-                CTL39406AC(p, s, r.item, r.occurrence);
+                createStatusRequest(p, s, r.item, r.occurrence);
             });
         });
     x12::registerStoreView(
         x12::kCreate835View, [run](Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request) {
             run(port, store, request,
-                [](Platform& p, const ItemSource& s, const x12::StoreRequest& r) { CTL39407AP(p, s, r.item); });
+                [](Platform& p, const ItemSource& s, const x12::StoreRequest& r) { createRemitExtract(p, s, r.item); });
         });
 }
 

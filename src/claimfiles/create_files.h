@@ -49,14 +49,14 @@ std::string claimIdOf(const ItemSource& source, std::int64_t item, std::int64_t 
 // CTL39406AC: asks for the file and writes the 276 claim status request of `item`; the proposed name comes from the
 // CLAIMID of claim `occurrence` (the claim view passes the item's claim count). Envelope settings that cannot make a
 // valid interchange header are named in a message before the dialog, and nothing is written.
-CreateResult CTL39406AC(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence);
+CreateResult createStatusRequest(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence);
 
 // CTL39406AD: asks for the file and writes the claim extract of 837 item `item`; the proposed name comes from the
 // CLAIMID of claim `occurrence`.
-CreateResult CTL39406AD(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence);
+CreateResult createClaimExtract(Platform& port, const ItemSource& source, std::int64_t item, std::int64_t occurrence);
 
 // CTL39407AP: asks for the file and writes the claim extract of 835 claim payment `claim`.
-CreateResult CTL39407AP(Platform& port, const ItemSource& source, std::int64_t claim);
+CreateResult createRemitExtract(Platform& port, const ItemSource& source, std::int64_t claim);
 
 // Registers the three operations as the named views the item views call (x12::kCreate837View, kCreate276View,
 // kCreate835View).

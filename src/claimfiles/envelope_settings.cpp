@@ -58,7 +58,7 @@ std::string repetitionSeparator(const x12::SegmentStore& store, x12::Delims d) {
 
 }  // namespace
 
-std::string CTL39406L(int selector, const std::string& folder) {
+std::string envelopeSetting(int selector, const std::string& folder) {
     if (selector < 1 || selector > static_cast<int>(std::size(kEnvelopeKeys))) return {};
     const std::string_view key = kEnvelopeKeys[selector - 1];
     const std::optional<std::string> file = exports::findInFolder(folder, kSettingsFile);
@@ -79,8 +79,8 @@ std::string CTL39406L(int selector, const std::string& folder) {
 Envelope envelopeFor(const x12::SegmentStore& store, x12::Delims delims, const std::string& folder) {
     Envelope e;
     auto setting = [&](int selector, std::string_view headerField, std::string_view fallback) {
-        std::string value = CTL39406L(selector, folder);
-        if (value.empty() && !headerField.empty()) value = x12::CTL39400AM(store, headerField);
+        std::string value = envelopeSetting(selector, folder);
+        if (value.empty() && !headerField.empty()) value = x12::headerFieldValue(store, headerField);
         if (value.empty()) value = std::string(fallback);
         return value;
     };

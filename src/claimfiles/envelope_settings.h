@@ -9,14 +9,14 @@
 
 namespace edi::claimfiles {
 
-// The keys of section "[X12]", in the order of CTL39406L's selectors 1 to 8.
+// The keys of section "[X12]", in the order of envelopeSetting's selectors 1 to 8.
 inline constexpr std::string_view kEnvelopeKeys[] = {
     "ISA06=", "ISA08=", "ISA13=", "ISA15=", "GS2=", "GS3=", "GS6=", "ST2="};
 
 // CTL39406L: the value of envelope setting `selector` (1 "ISA06=" to 8 "ST2=") in section "[X12]" of the settings
 // file of `folder` ("" the working directory), upper-cased as the line loader delivers it; "" when the file, the
 // section or the key is missing, or the selector is not 1 to 8.
-std::string CTL39406L(int selector, const std::string& folder = {});
+std::string envelopeSetting(int selector, const std::string& folder = {});
 
 // The envelope of a created 276.
 struct Envelope {

@@ -36,7 +36,7 @@ StatusRequestFields statusRequestFields(const x12::SegmentStore& store, std::siz
                                         const std::vector<std::size_t>& index, x12::Delims delims, std::int64_t item,
                                         const std::string& folder) {
     claims::ClaimFieldReader reader(store, index, rowCount, delims, claims::ClaimFieldReader::Lookup::Walk);
-    const std::vector<claims::UserField> userFields = claims::CTL39404V(exports::inFolder(folder, "vx.ini"));
+    const std::vector<claims::UserField> userFields = claims::readUserFields(exports::inFolder(folder, "vx.ini"));
     auto claim = [&](std::string_view name) {
         return reader.claimValue(claims::resolveField(name, userFields), item, 1);
     };
@@ -71,7 +71,7 @@ StatusRequestFields statusRequestFields(const x12::SegmentStore& store, std::siz
     return f;
 }
 
-std::string CTL394CONVA(const StatusRequestFields& f, const Envelope& env, x12::Delims d, const DateTime& at) {
+std::string statusRequestText(const StatusRequestFields& f, const Envelope& env, x12::Delims d, const DateTime& at) {
     const std::string yymmdd = digits(at.year % 100, 2) + digits(at.month, 2) + digits(at.day, 2);
     const std::string ccyymmdd = digits(at.year, 4) + digits(at.month, 2) + digits(at.day, 2);
     const std::string hhmm = digits(at.hour, 2) + digits(at.minute, 2);

@@ -32,7 +32,7 @@ StatusRequestFields statusRequestFields(const x12::SegmentStore& store, std::siz
 // CTL394CONVA: the text of the 276 for `fields` under `envelope`, created at `at`, written with `delims` (segments
 // directly after each other, each ended by the terminator; no end-of-file byte). The header envelope values must be
 // valid (envelope.problem empty).
-std::string CTL394CONVA(const StatusRequestFields& fields, const Envelope& envelope, x12::Delims delims,
-                        const DateTime& at);
+std::string statusRequestText(const StatusRequestFields& fields, const Envelope& envelope, x12::Delims delims,
+                              const DateTime& at);
 
 }  // namespace edi::claimfiles

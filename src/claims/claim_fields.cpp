@@ -69,28 +69,29 @@ std::size_t ClaimFieldReader::lineCount(std::int64_t item) {
     return reader_.countInItem(item, kServices);
 }
 
-std::string CTL39406AB(std::int64_t occurrence, const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+std::string claimField(std::int64_t occurrence, const std::vector<std::size_t>& index, const x12::SegmentStore& store,
                        std::size_t rowCount, std::int64_t item, std::string_view name, const x12::Delims& delims) {
     if (item <= 0) return {};
     ClaimFieldReader reader(store, index, rowCount, delims, ClaimFieldReader::Lookup::Walk);
     return reader.claimValue(resolveField(name), item, occurrence);
 }
 
-std::string CTL39406AA(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item, std::string_view name, const x12::Delims& delims) {
+std::string claimHeaderField(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                             std::size_t rowCount, std::int64_t item, std::string_view name,
+                             const x12::Delims& delims) {
     if (item <= 0) return {};
     ClaimFieldReader reader(store, index, rowCount, delims, ClaimFieldReader::Lookup::Walk);
     return reader.headerValue(resolveField(name), item);
 }
 
-std::size_t CTL39406CO(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item) {
+std::size_t countClaims(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
+                        std::int64_t item) {
     ClaimFieldReader reader(store, index, rowCount, store.delims(), ClaimFieldReader::Lookup::Walk);
     return reader.claimCount(item);
 }
 
-std::size_t CTL39406DW(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item) {
+std::size_t countServiceLines(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                              std::size_t rowCount, std::int64_t item) {
     ClaimFieldReader reader(store, index, rowCount, store.delims(), ClaimFieldReader::Lookup::Walk);
     return reader.lineCount(item);
 }

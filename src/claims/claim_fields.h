@@ -26,9 +26,9 @@ class ClaimFieldReader {
     ClaimFieldReader(const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::size_t rowCount,
                      x12::Delims delims, Lookup lookup = Lookup::Indexed);
 
-    // A claim-level value (groups 201 to 246 and 300) of claim `occurrence` of `item`, as CTL39406AB reads it.
+    // A claim-level value (groups 201 to 246 and 300) of claim `occurrence` of `item`, as claimField reads it.
     std::string claimValue(const ResolvedField& field, std::int64_t item, std::int64_t occurrence);
-    // A header-level value (groups 101 to 111, 239 to 244 and 0) for `item`, as CTL39406AA reads it.
+    // A header-level value (groups 101 to 111, 239 to 244 and 0) for `item`, as claimHeaderField reads it.
     std::string headerValue(const ResolvedField& field, std::int64_t item);
     // The value as callers of many fields read it: claim-level when the group is above 200, else header-level.
     std::string value(const ResolvedField& field, std::int64_t item, std::int64_t occurrence);
@@ -49,16 +49,16 @@ class ClaimFieldReader {
 };
 
 // CTL39406AB: claim field value of claim `occurrence` of `item` (groups 201 to 246 and 300), "" otherwise.
-std::string CTL39406AB(std::int64_t occurrence, const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+std::string claimField(std::int64_t occurrence, const std::vector<std::size_t>& index, const x12::SegmentStore& store,
                        std::size_t rowCount, std::int64_t item, std::string_view name, const x12::Delims& delims);
 // CTL39406AA: header field value for `item` (groups 101 to 111, 239 to 244 and user-defined group 0).
-std::string CTL39406AA(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item, std::string_view name, const x12::Delims& delims);
+std::string claimHeaderField(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                             std::size_t rowCount, std::int64_t item, std::string_view name, const x12::Delims& delims);
 // CTL39406CO: number of CLM segments of the item.
-std::size_t CTL39406CO(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item);
+std::size_t countClaims(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
+                        std::int64_t item);
 // CTL39406DW: number of SV1, SV2 and SV3 segments of the item.
-std::size_t CTL39406DW(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item);
+std::size_t countServiceLines(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                              std::size_t rowCount, std::int64_t item);
 
 }  // namespace edi::claims

@@ -766,7 +766,8 @@ void buildReport(LineOut& out, ClaimData& data, std::int64_t item, int view, std
 
 }  // namespace
 
-void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view, std::size_t c) {
+void appendClaimViewLines(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view,
+                          std::size_t c) {
     LineOut out;
     out.lines = &lines;
     buildReport(out, data, item, view, c);
@@ -774,11 +775,11 @@ void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t it
 
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view) {
     std::vector<std::string> lines;
-    CTL39403C(lines, data, item, view, data.claimCount(item));
+    appendClaimViewLines(lines, data, item, view, data.claimCount(item));
     return lines;
 }
 
-std::string CTL39403B(const std::vector<std::string>& lines) {
+std::string joinViewLines(const std::vector<std::string>& lines) {
     std::string out;
     std::size_t n = lines.size();
     if (n && lines.back().empty()) --n;
@@ -793,11 +794,11 @@ void writeClaimText(Sink& out, ClaimData& data, std::int64_t item, int mode, int
     buildReport(lines, data, item, view, data.claimCount(item));
 }
 
-std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n) {
+std::string viewLine(const std::vector<std::string>& lines, std::size_t n) {
     return n >= 1 && n <= lines.size() ? lines[n - 1] : std::string();
 }
 
-int CTL39403E(int view) {
+int nextView(int view) {
     return view >= 2 || view < 0 ? 0 : view + 1;
 }
 
@@ -823,7 +824,7 @@ std::vector<ScreenButton> ClaimViewScreen::buttons() const {
 ScreenAction ClaimViewScreen::press(int button, Platform& port) {
     if (button == Exit) return ScreenAction::Close;
     if (button == ChangeView) {
-        view_ = CTL39403E(view_);
+        view_ = nextView(view_);
         lines_ = claimReportLines(data_, item_, view_);
         current_ = 1;
         return ScreenAction::Refresh;
@@ -838,7 +839,7 @@ ScreenAction ClaimViewScreen::press(int button, Platform& port) {
         x12::SegmentStore part = s.derived();
         for (std::size_t r = first; r >= 1 && r < end && r <= s.size(); ++r) part.appendRowFrom(s, r);
         part.appendRowFrom(s, s.size());  // the data view never shows the last row
-        x12::CTLD39420(port, file_, part, data_.delims(), 1);
+        x12::segmentDataView(port, file_, part, data_.delims(), 1);
         return ScreenAction::Refresh;
     }
     switch (button) {
@@ -872,12 +873,12 @@ ScreenAction ClaimViewScreen::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
-bool CTLD39403(ClaimData& data, std::int64_t item, int mode, Sink& out, int view) {
+bool claimView(ClaimData& data, std::int64_t item, int mode, Sink& out, int view) {
     if (mode == 100 || mode == 101 || mode == 102) writeClaimText(out, data, item, mode, view);
     return !out.failed();
 }
 
-std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf, bool merged,
+std::string claimView(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf, bool merged,
                       const std::string& file, int view) {
     if (mode == 1 || mode == 2) {
         ClaimViewScreen screen(data, item, mode, merged, file);
@@ -896,15 +897,15 @@ std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mo
             std::vector<std::string> lines = claimReportLines(data, item, view);
             if (!lines.empty() && lines.back().empty()) lines.pop_back();
             if (!pdf) return {};
-            pdf::PDFNEWPAGE(*pdf, 6);
-            pdf::PDFATSAY(*pdf, "Claim # :" + std::to_string(item), 750, 20, 6, true);
+            pdf::newPdfPage(*pdf, 6);
+            pdf::pdfText(*pdf, "Claim # :" + std::to_string(item), 750, 20, 6, true);
             double row = 738;
             for (const std::string& l : lines) {
                 if (row < 40) {
-                    pdf::PDFNEWPAGE(*pdf, 6);
+                    pdf::newPdfPage(*pdf, 6);
                     row = 750;
                 }
-                pdf::PDFATSAY(*pdf, l, row, 20, 6);
+                pdf::pdfText(*pdf, l, row, 20, 6);
                 row -= 12;
             }
             return {};

@@ -63,17 +63,18 @@ class ClaimData {
 };
 
 // CTL39403C: appends the report lines of `item` in `view` (0, 1 or 2) for an item of `claimCount` claims.
-void CTL39403C(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view, std::size_t claimCount);
+void appendClaimViewLines(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int view,
+                          std::size_t claimCount);
 // The report lines of `item` in `view`.
 std::vector<std::string> claimReportLines(ClaimData& data, std::int64_t item, int view);
 // CTL39403B: all lines joined, each followed by CR LF.
-std::string CTL39403B(const std::vector<std::string>& lines);
+std::string joinViewLines(const std::vector<std::string>& lines);
 // Writes the claim view text of `item` in mode 100 (CR LF), 101 (HTML) or 102 (RTF) into `out`, line by line.
 void writeClaimText(Sink& out, ClaimData& data, std::int64_t item, int mode, int view = 0);
 // CTL39403A: line n (1-based) of the report; "" outside the lines.
-std::string CTL39403A(const std::vector<std::string>& lines, std::size_t n);
+std::string viewLine(const std::vector<std::string>& lines, std::size_t n);
 // CTL39403E: the view after `view`: 0, 1, 2, then 0 again.
-int CTL39403E(int view);
+int nextView(int view);
 
 // The claim view dialog as a screen (" Claim Data "): a browse of the report lines with its buttons.
 class ClaimViewScreen : public ScreenModel {
@@ -84,7 +85,7 @@ class ClaimViewScreen : public ScreenModel {
     std::string title() const override { return " Claim Data "; }
     std::string heading() const override { return "Claim Data"; }
     std::size_t lineCount() const override { return lines_.size(); }
-    std::string line(std::size_t i) const override { return CTL39403A(lines_, i); }
+    std::string line(std::size_t i) const override { return viewLine(lines_, i); }
     std::size_t current() const override { return lines_.empty() ? 0 : current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
     enum Button { Exit, Print, Cms1500, Create837, Create276, ViewData, ChangeView };
@@ -108,14 +109,14 @@ class ClaimViewScreen : public ScreenModel {
     std::vector<std::string> lines_;
 };
 
-// CTLD39403 in a text mode (100 text, 101 HTML, 102 RTF body) of `view`, written into `out`; other modes write
-// nothing. False when the sink failed.
-bool CTLD39403(ClaimData& data, std::int64_t item, int mode, Sink& out, int view = 0);
+// CTLD39403: claimView in a text mode (100 text, 101 HTML, 102 RTF body) of `view`, written into `out`; other modes
+// write nothing. False when the sink failed.
+bool claimView(ClaimData& data, std::int64_t item, int mode, Sink& out, int view = 0);
 
 // CTLD39403: the claim view of `item` in `mode`: 100 text (CR LF), 101 HTML ("<BR>", escaped), 102 RTF body
 // ("\par" CR LF, escaped) of `view` (0 detail, 1 loops, 2 form) are returned; 103 writes the view's pages into
 // `pdf`; 1 and 2 run the dialog.
-std::string CTLD39403(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf = nullptr,
+std::string claimView(Platform& port, ClaimData& data, std::int64_t item, int mode, pdf::PdfDocument* pdf = nullptr,
                       bool merged = false, const std::string& file = {}, int view = 0);
 
 }  // namespace edi::claims

@@ -29,7 +29,7 @@ ResolvedField resolveField(std::string_view name, const std::vector<UserField>& 
 
 ResolvedField resolveField(std::string_view name) {
     if (findFieldRow(name)) return resolveField(name, {});
-    return resolveField(name, CTL39404V());
+    return resolveField(name, readUserFields());
 }
 
 std::vector<ResolvedField> resolveFields(const std::vector<std::string>& names) {
@@ -39,7 +39,7 @@ std::vector<ResolvedField> resolveFields(const std::vector<std::string>& names) 
     bool read = false;
     for (const std::string& name : names) {
         if (!read && !findFieldRow(name)) {
-            userFields = CTL39404V();
+            userFields = readUserFields();
             read = true;
         }
         out.push_back(resolveField(name, userFields));
@@ -47,7 +47,7 @@ std::vector<ResolvedField> resolveFields(const std::vector<std::string>& names) 
     return out;
 }
 
-int CTL39406AJ(std::string_view name) {
+int fieldGroup(std::string_view name) {
     return resolveField(name).group;
 }
 

@@ -37,6 +37,6 @@ ResolvedField resolveField(std::string_view name);
 std::vector<ResolvedField> resolveFields(const std::vector<std::string>& names);
 
 // CTL39406AJ: the field group of a name: its row's group, 300 or 0 for user-defined fields, 0 when unknown.
-int CTL39406AJ(std::string_view name);
+int fieldGroup(std::string_view name);
 
 }  // namespace edi::claims

@@ -43,13 +43,13 @@ std::int64_t occurrenceOf(ClaimData& d, std::int64_t item) {
 
 // The amount an item adds to the listing total.
 double itemAmount(ClaimData& d, std::int64_t item, std::int64_t c) {
-    return amountOf(CTL39410W(d.field(c > 1 ? "MULTICLAIMTOTAL" : "CLAIMAMT", item, c)));
+    return amountOf(amountWithCents(d.field(c > 1 ? "MULTICLAIMTOTAL" : "CLAIMAMT", item, c)));
 }
 
 }  // namespace
 
 std::vector<ListingColumn> listingColumns(const std::string& settingsFile) {
-    return listingColumns(CTL39400L(100, settingsFile).list, CTL39400L(101, settingsFile).list);
+    return listingColumns(readViewerSetting(100, settingsFile).list, readViewerSetting(101, settingsFile).list);
 }
 
 std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
@@ -70,7 +70,7 @@ std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
     return out;
 }
 
-std::string CTL39410W(std::string_view amount) {
+std::string amountWithCents(std::string_view amount) {
     std::string s(amount);
     if (s.find('.') == std::string::npos) s += ".00";
     return s;
@@ -120,9 +120,9 @@ std::string listingLine(ClaimData& d, std::int64_t item, const std::vector<Listi
     s = d.field("SUBORDERCODE", item, 1) + " " + nameText(d, item, 1);
     padTo(s, 32);
     if (c > 1) {
-        s += "Total " + std::to_string(c) + " Claims $" + CTL39410W(d.field("MULTICLAIMTOTAL", item, c));
+        s += "Total " + std::to_string(c) + " Claims $" + amountWithCents(d.field("MULTICLAIMTOTAL", item, c));
     } else {
-        s += CTL39410W(d.field("CLAIMAMT", item, c));
+        s += amountWithCents(d.field("CLAIMAMT", item, c));
         padTo(s, 42);
         s += d.field("CLAIMID", item, c);
     }
@@ -170,14 +170,14 @@ std::string statusLine(ClaimData& d, std::int64_t item) {
     return line + "No Errors Noted " + (last ? s.elemNote(last).front() : std::string());
 }
 
-void CTL39406B(std::vector<std::string>& lines, ClaimData& d, std::int64_t item, int style,
-               const std::vector<ListingColumn>& columns) {
+void setListingLine(std::vector<std::string>& lines, ClaimData& d, std::int64_t item, int style,
+                    const std::vector<ListingColumn>& columns) {
     if (item < 1) return;
     if (lines.size() < static_cast<std::size_t>(item)) lines.resize(static_cast<std::size_t>(item));
     lines[static_cast<std::size_t>(item) - 1] = style == 2 ? statusLine(d, item) : listingLine(d, item, columns);
 }
 
-void CTL39406E(std::vector<std::string>& lines, ClaimData& d) {
+void rebuildAckStatusLines(std::vector<std::string>& lines, ClaimData& d) {
     const x12::SegmentStore& s = d.store();
     std::size_t n = subscriberCount(s, d.rowCount());
     // One pass finds each item's first noted row, so the rebuild is not a scan of the whole store per item.
@@ -208,14 +208,14 @@ void CTL39406E(std::vector<std::string>& lines, ClaimData& d) {
     }
 }
 
-std::string CTL39406V(const std::vector<std::string>& lines, std::size_t n) {
+std::string listingBrowseRow(const std::vector<std::string>& lines, std::size_t n) {
     std::string num = std::to_string(n);
     padTo(num, 5);
     return num + " " + (n >= 1 && n <= lines.size() ? lines[n - 1] : std::string());
 }
 
-std::size_t CTL39406AI(Platform& port, const std::vector<std::string>& lines, std::size_t current,
-                       std::string_view text) {
+std::size_t findNextLine(Platform& port, const std::vector<std::string>& lines, std::size_t current,
+                         std::string_view text) {
     if (text.empty()) return current;
     std::string needle = upperAscii(std::string(text));
     for (std::size_t n = current + 1; n <= lines.size(); ++n) {
@@ -281,7 +281,7 @@ std::string ListingScreen::line(std::size_t i) const {
         listing_.lines[i - 1] = listingLine(data_, static_cast<std::int64_t>(i), columns_);
         built_[i - 1] = 1;
     }
-    return CTL39406V(listing_.lines, i);
+    return listingBrowseRow(listing_.lines, i);
 }
 
 const Listing& ListingScreen::listing() const {
@@ -304,19 +304,19 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
             return ScreenAction::Close;
         case Select:
             if (listing_.items == 0 || current_ < 1 || current_ > listing_.items) return ScreenAction::Stay;
-            CTLD39403(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, context_.merged, context_.file);
+            claimView(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, context_.merged, context_.file);
             return ScreenAction::Refresh;
         case ViewData:
             // A run whose sets were merged keeps the data view quiet.
-            x12::CTLD39420(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
+            x12::segmentDataView(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
             return ScreenAction::Refresh;
         case Search: {
-            std::string typed = x12::CTL394SEEK(port, lastSearch_);
+            std::string typed = x12::askSearchText(port, lastSearch_);
             std::string_view t = trimRight(typed, kBlankTab);
             if (t.empty()) return ScreenAction::Stay;
             lastSearch_ = std::string(t);
             buildAllLines();
-            current_ = CTL39406AI(port, listing_.lines, current_, t);
+            current_ = findNextLine(port, listing_.lines, current_, t);
             return ScreenAction::Refresh;
         }
         case Print:
@@ -331,7 +331,7 @@ ScreenAction ListingScreen::press(int button, Platform& port) {
             std::optional<std::string> summary = (*load)(port, *context_.notes, data_.rowCount());
             if (!summary) return ScreenAction::Stay;
             buildAllLines();
-            CTL39406E(listing_.lines, data_);
+            rebuildAckStatusLines(listing_.lines, data_);
             status_ = *summary;
             return ScreenAction::Refresh;
         }
@@ -375,8 +375,8 @@ void writeHtmlReport(ClaimData& d, const ListingContext& context, Sink& out) {
 
 }  // namespace
 
-bool CTLD39406(ClaimData& d, int mode, const std::vector<ListingColumn>& columns, const ListingContext& context,
-               Sink& out) {
+bool claimListing(ClaimData& d, int mode, const std::vector<ListingColumn>& columns, const ListingContext& context,
+                  Sink& out) {
     const auto n = static_cast<std::int64_t>(subscriberCount(d.store(), d.rowCount()));
     // Each loop stops at the first item after a failed write: nothing more would arrive.
     switch (mode) {
@@ -415,8 +415,8 @@ bool CTLD39406(ClaimData& d, int mode, const std::vector<ListingColumn>& columns
     return !out.failed();
 }
 
-std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<ListingColumn>& columns,
-                      const ListingContext& context, pdf::PdfDocument* pdf) {
+std::string claimListing(Platform& port, ClaimData& d, int mode, const std::vector<ListingColumn>& columns,
+                         const ListingContext& context, pdf::PdfDocument* pdf) {
     if (mode == 1) {
         ListingScreen screen(d, columns, context);
         port.runScreen(screen);
@@ -424,11 +424,11 @@ std::string CTLD39406(Platform& port, ClaimData& d, int mode, const std::vector<
     }
     if (mode == 103) {
         const auto n = static_cast<std::int64_t>(subscriberCount(d.store(), d.rowCount()));
-        for (std::int64_t i = 1; i <= n; ++i) CTLD39403(port, d, i, 103, pdf);
+        for (std::int64_t i = 1; i <= n; ++i) claimView(port, d, i, 103, pdf);
         return {};
     }
     StringSink out;
-    CTLD39406(d, mode, columns, context, out);
+    claimListing(d, mode, columns, context, out);
     return out.take();
 }
 
@@ -437,7 +437,7 @@ void openClaimListing(Platform& port, const x12::SegmentStore& store, const std:
                       const ListingContext& context) {
     static const std::vector<std::string> kNone;
     ClaimData data(store, index, store.size(), delims);
-    CTLD39406(
+    claimListing(
         port, data, 1,
         listingColumns(fieldLists.size() > 0 ? fieldLists[0] : kNone, fieldLists.size() > 1 ? fieldLists[1] : kNone),
         context);

@@ -32,7 +32,7 @@ std::vector<ListingColumn> listingColumns(const std::vector<std::string>& names,
                                           const std::vector<std::string>& widths);
 
 // CTL39410W: the amount with ".00" appended when it holds no ".".
-std::string CTL39410W(std::string_view amount);
+std::string amountWithCents(std::string_view amount);
 
 // The listing of a loaded 837: lines, totals and the texts built from them.
 struct Listing {
@@ -56,16 +56,16 @@ std::string listingLine(ClaimData& data, std::int64_t item, const std::vector<Li
 std::string statusLine(ClaimData& data, std::int64_t item);
 
 // CTL39406B: sets entry `item` of `lines` to its line in style 1 (claim data) or 2 (acknowledgement status).
-void CTL39406B(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int style,
-               const std::vector<ListingColumn>& columns);
+void setListingLine(std::vector<std::string>& lines, ClaimData& data, std::int64_t item, int style,
+                    const std::vector<ListingColumn>& columns);
 // CTL39406E: rebuilds every entry of `lines` in style 2, with one pass over the store.
-void CTL39406E(std::vector<std::string>& lines, ClaimData& data);
+void rebuildAckStatusLines(std::vector<std::string>& lines, ClaimData& data);
 // CTL39406V: row n of the browse: n left-aligned in five characters, a blank and line n.
-std::string CTL39406V(const std::vector<std::string>& lines, std::size_t n);
+std::string listingBrowseRow(const std::vector<std::string>& lines, std::size_t n);
 // CTL39406AI: the next line after `current` holding `text` (case ignored, trailing blanks of each line dropped);
 // `current` unchanged, with the message text + " Not Found", when there is none. An empty text moves nothing.
-std::size_t CTL39406AI(Platform& port, const std::vector<std::string>& lines, std::size_t current,
-                       std::string_view text);
+std::size_t findNextLine(Platform& port, const std::vector<std::string>& lines, std::size_t current,
+                         std::string_view text);
 
 // What the listing reports need beside the store: transaction version, the file's name and whether sets were merged.
 struct ListingContext {
@@ -113,17 +113,17 @@ class ListingScreen : public ScreenModel {
     std::string lastSearch_;
 };
 
-// CTLD39406 in an output mode, written into `out` item by item: 100 text report, 101 HTML report, 102 RTF body,
-// 200 the listing lines each followed by LF; other modes write nothing. False when the sink failed (the output
+// CTLD39406: claimListing in an output mode, written into `out` item by item: 100 text report, 101 HTML report, 102 RTF
+// body, 200 the listing lines each followed by LF; other modes write nothing. False when the sink failed (the output
 // stops at the item where it failed).
-bool CTLD39406(ClaimData& data, int mode, const std::vector<ListingColumn>& columns, const ListingContext& context,
-               Sink& out);
+bool claimListing(ClaimData& data, int mode, const std::vector<ListingColumn>& columns, const ListingContext& context,
+                  Sink& out);
 
 // CTLD39406: the claim listing in `mode`: 1 runs the dialog; 100 text report, 101 HTML report and 102 RTF body are
 // returned; 103 writes every item into `pdf`; 200 returns the listing lines joined by LF (see buildListing for the
 // lines themselves).
-std::string CTLD39406(Platform& port, ClaimData& data, int mode, const std::vector<ListingColumn>& columns,
-                      const ListingContext& context, pdf::PdfDocument* pdf = nullptr);
+std::string claimListing(Platform& port, ClaimData& data, int mode, const std::vector<ListingColumn>& columns,
+                         const ListingContext& context, pdf::PdfDocument* pdf = nullptr);
 
 // The viewer's entry for an 837 set: runs the listing dialog over `store` (item index `index`); `fieldLists` are
 // the settings lists of selectors 100 to 111 (the first two give the listing columns).

@@ -33,7 +33,7 @@ ScreenAction FormatScreen::press(int button, Platform&) {
     }
 }
 
-std::string CTLD39417(Platform& port, int kind, const std::string& formName) {
+std::string selectFormat(Platform& port, int kind, const std::string& formName) {
     if (kind < 1 || kind > 3) return {};
     FormatScreen screen(kind, formName);
     port.runScreen(screen);

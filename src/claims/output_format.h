@@ -43,6 +43,6 @@ class FormatScreen : public ScreenModel {
 };
 
 // CTLD39417: runs "Select Format" of `kind` (1 to 3); "A", "B", "C", "D" or "" (cancelled or unknown kind).
-std::string CTLD39417(Platform& port, int kind, const std::string& formName = {});
+std::string selectFormat(Platform& port, int kind, const std::string& formName = {});
 
 }  // namespace edi::claims

@@ -17,12 +17,12 @@ x12::SetTypeScreens claimSetScreens() {
     s.detail = [](Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                   std::int64_t item) {
         ClaimData data(store, index, store.size(), store.delims());
-        return CTLD39403(port, data, item, 100);
+        return claimView(port, data, item, 100);
     };
     s.select = [](Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                   std::int64_t item, const std::string& file) {
         ClaimData data(store, index, store.size(), store.delims());
-        CTLD39403(port, data, item, 2, nullptr, false, file);
+        claimView(port, data, item, 2, nullptr, false, file);
     };
     return s;
 }

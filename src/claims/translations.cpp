@@ -5,23 +5,23 @@
 
 namespace edi::claims {
 
-std::string CTL39406AE(std::string_view code) {
+std::string toothSurfaceText(std::string_view code) {
     return claimFields().codes("tooth_surface").text(code);
 }
 
-std::string CTL39406AF(std::string_view code) {
+std::string yesNoText(std::string_view code) {
     return claimFields().codes("yes_no").text(code);
 }
 
-std::string CTL39406AG(std::string_view code) {
+std::string benefitsAssignmentText(std::string_view code) {
     return claimFields().codes("assignment").text(code);
 }
 
-std::string CTL39406AH(std::string_view code) {
+std::string relatedCauseText(std::string_view code) {
     return claimFields().codes("related_cause").text(code);
 }
 
-std::string CTL39406DX(std::string_view code) {
+std::string revenueCodeText(std::string_view code) {
     const fields::CodeTexts& table = fields::CodeTexts::resource("claims/revenue_codes.txt");
     for (int i = 0; i < 4 && !code.empty() && code.front() == '0'; ++i) code.remove_prefix(1);
     return table.text(code);

@@ -8,15 +8,15 @@
 namespace edi::claims {
 
 // CTL39406AE: tooth surface code to text (B "Buccal" ... O "Occlusal"); other codes unchanged.
-std::string CTL39406AE(std::string_view code);
+std::string toothSurfaceText(std::string_view code);
 // CTL39406AF: yes/no code to text (Y "Yes", N "No"); other codes unchanged.
-std::string CTL39406AF(std::string_view code);
+std::string yesNoText(std::string_view code);
 // CTL39406AG: benefits assignment code to text (A, N, P); other codes unchanged.
-std::string CTL39406AG(std::string_view code);
+std::string benefitsAssignmentText(std::string_view code);
 // CTL39406AH: related cause code to text (AA, AB, EM, OA); other codes unchanged.
-std::string CTL39406AH(std::string_view code);
+std::string relatedCauseText(std::string_view code);
 
 // CTL39406DX: the description of a UB revenue code (up to four leading "0" removed first), or "".
-std::string CTL39406DX(std::string_view code);
+std::string revenueCodeText(std::string_view code);
 
 }  // namespace edi::claims

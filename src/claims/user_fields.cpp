@@ -5,7 +5,7 @@
 
 namespace edi::claims {
 
-std::vector<UserField> CTL39404V(const std::string& file) {
+std::vector<UserField> readUserFields(const std::string& file) {
     const std::vector<UserField> none(1);
     FileBytes read = readWholeFile(file);
     if (!read.found) return none;

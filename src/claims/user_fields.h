@@ -19,7 +19,7 @@ struct UserField {
 
 // CTL39404V: the user-defined field definitions of section "[X12UDF]" of `file` in file order; one definition with
 // five empty values when the file is missing, has no definition, or its first definition has an empty name.
-std::vector<UserField> CTL39404V(const std::string& file = "vx.ini");
+std::vector<UserField> readUserFields(const std::string& file = "vx.ini");
 
 // True when `name` begins with the user-defined field's name, compared without regard to case.
 bool matchesUserField(std::string_view name, const UserField& field);

@@ -49,11 +49,11 @@ int runReconcile(Platform& port, const Args& args, std::FILE* out) {
         return kUnreadable;
     }
     x12::SegmentStore& store = load.store;
-    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
-    const ack::Reconciliation r = ack::CTL39400O(port, ackFile, store, store.size());
+    const std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
+    const ack::Reconciliation r = ack::reconcileAcknowledgement(port, ackFile, store, store.size());
     claims::ClaimData data(store, index, store.size(), store.delims());
     std::vector<std::string> lines;
-    claims::CTL39406E(lines, data);
+    claims::rebuildAckStatusLines(lines, data);
     for (const std::string& line : lines) writeLine(out, line);
     writeLine(out, r.setError);
     return loadExit(load);
@@ -65,7 +65,7 @@ int runMessage(Platform& port, const Args& args, std::FILE* out) {
     const x12::LoadResult load = loadChecked(port, "message", args, file, status);
     if (status != kGoOn) return status;
     const x12::SegmentStore& store = load.store;
-    writeLine(out, "Message Title :  " + ack::CTL39409AC(store, store.size()));
+    writeLine(out, "Message Title :  " + ack::messageTitle(store, store.size()));
     for (const std::string& line : ack::messageLines(store, store.size())) writeLine(out, line);
     return loadExit(load);
 }

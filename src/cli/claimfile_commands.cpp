@@ -54,7 +54,7 @@ int loadItem(Platform& port, const std::string& command, const Args& args, std::
     const std::string& file = args.text("FILE");
     load = loadInterchange(port, file, true);
     if (int status = checkLoad(command, args, file, load); status != kGoOn) return status;
-    index = x12::CTL39400C(load.store, 1);
+    index = x12::buildItemIndex(load.store, 1);
     const long long item = args.number("ITEM");
     const std::size_t first = static_cast<std::size_t>(item) <= index.size() ? index[item - 1] : 0;
     const claimfiles::ExtractPlan plan = claimfiles::extractPlan(load.store, load.store.size(), item, first);
@@ -99,12 +99,13 @@ int runExtract(Platform& port, const Args& args, std::FILE* out) {
     const std::int64_t item = args.number("ITEM");
     claimfiles::CreateResult result;
     if (remit) {
-        result = claimfiles::CTL39407AP(console, source, item);
+        result = claimfiles::createRemitExtract(console, source, item);
     } else {
         // As the claim view asks: the proposed name comes from the item's last claim.
         claims::ClaimFieldReader reader(load.store, index, load.store.size(), load.delims,
                                         claims::ClaimFieldReader::Lookup::Walk);
-        result = claimfiles::CTL39406AD(console, source, item, static_cast<std::int64_t>(reader.claimCount(item)));
+        result =
+            claimfiles::createClaimExtract(console, source, item, static_cast<std::int64_t>(reader.claimCount(item)));
     }
     return report("extract", result, load, out);
 }
@@ -124,7 +125,7 @@ int runStatusRequest(Platform& port, const Args& args, std::FILE* out) {
     claims::ClaimFieldReader reader(load.store, index, load.store.size(), load.delims,
                                     claims::ClaimFieldReader::Lookup::Walk);
     const claimfiles::CreateResult result =
-        claimfiles::CTL39406AC(console, source, item, static_cast<std::int64_t>(reader.claimCount(item)));
+        claimfiles::createStatusRequest(console, source, item, static_cast<std::int64_t>(reader.claimCount(item)));
     return report("status-request", result, load, out);
 }
 

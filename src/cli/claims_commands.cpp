@@ -37,7 +37,7 @@ int runField(Platform& port, const Args& args, std::FILE* out) {
     if (int status = checkLoad("field", args, file, load); status != kGoOn) return status;
     const x12::SegmentStore& store = load.store;
     const x12::Delims d = load.delims;
-    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
     const std::vector<claims::ResolvedField> fields = claims::resolveFields(names);
     claims::ClaimFieldReader reader(store, index, store.size(), d);
     const std::int64_t items = static_cast<std::int64_t>(index.size());

@@ -25,17 +25,17 @@ int runListing(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadResult load = x12::loadFile(port, file);
     if (int status = checkLoad("listing", args, file, load); status != kGoOn) return status;
     const x12::SegmentStore& store = load.store;
-    std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
     claims::ClaimData data(store, index, store.size(), store.delims());
     claims::ListingContext context{versionOf(store), file, false};
     std::vector<claims::ListingColumn> columns = claims::listingColumns();
     if (mode == 103) {
-        auto doc = pdf::PDFOPEN();
-        claims::CTLD39406(port, data, 103, columns, context, doc.get());
+        auto doc = pdf::openPdf();
+        claims::claimListing(port, data, 103, columns, context, doc.get());
         return savePdf(*doc, outPath, "listing");
     }
     return emit(outPath, out, "listing",
-                [&](Sink& sink) { claims::CTLD39406(data, static_cast<int>(mode), columns, context, sink); });
+                [&](Sink& sink) { claims::claimListing(data, static_cast<int>(mode), columns, context, sink); });
 }
 
 int runClaim(Platform& port, const Args& args, std::FILE* out) {
@@ -47,7 +47,7 @@ int runClaim(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadResult load = x12::loadFile(port, file);
     if (int status = checkLoad("claim", args, file, load); status != kGoOn) return status;
     const x12::SegmentStore& store = load.store;
-    std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
     claims::ClaimData data(store, index, store.size(), store.delims());
     if (static_cast<std::size_t>(item) > index.size()) {
         std::fprintf(stderr, "edi-tool claim: ITEM must be 1 to %zu for %s\n", index.size(), file.c_str());
@@ -55,12 +55,12 @@ int runClaim(Platform& port, const Args& args, std::FILE* out) {
     }
     const int view = static_cast<int>(args.number("--view"));
     if (mode == 103) {
-        auto doc = pdf::PDFOPEN();
-        claims::CTLD39403(port, data, item, 103, doc.get(), false, file, view);
+        auto doc = pdf::openPdf();
+        claims::claimView(port, data, item, 103, doc.get(), false, file, view);
         return savePdf(*doc, outPath, "claim");
     }
     return emit(outPath, out, "claim",
-                [&](Sink& sink) { claims::CTLD39403(data, item, static_cast<int>(mode), sink, view); });
+                [&](Sink& sink) { claims::claimView(data, item, static_cast<int>(mode), sink, view); });
 }
 
 const Arg kOut{"--out", "PATH", ArgKind::Text,

@@ -35,7 +35,7 @@ int runField271(Platform& port, const Args& args, std::FILE* out) {
     if (file.empty() || names.empty()) return badArguments("field271", "FILE and at least one NAME are needed");
     const x12::LoadResult load = loadInterchange(port, file, true);
     if (int status = checkLoad("field271", args, file, load); status != kGoOn) return status;
-    const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(load.store, 1);
     eligibility::EligibilityData data(load.store, index, load.store.size(), load.delims);
     const auto items = static_cast<std::int64_t>(index.size());
     const fields::FieldTable& table = eligibility::eligibilityFields();
@@ -61,9 +61,9 @@ int runEligibility(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
     const x12::LoadResult load = loadInterchange(port, file, true);
     if (int status = checkLoad("eligibility", args, file, load); status != kGoOn) return status;
-    const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(load.store, 1);
     eligibility::EligibilityData data(load.store, index, load.store.size(), load.delims);
-    const std::string type = x12::CTL39400AB(load.store, 1, 1, "ST");
+    const std::string type = x12::envelopeValue(load.store, 1, 1, "ST");
     const std::size_t subscribers = data.subscriberCount();
     if (item && static_cast<std::size_t>(item) > std::max<std::size_t>(subscribers, 1)) {
         std::fprintf(stderr, "edi-tool eligibility: ITEM must be 1 to %zu for %s\n", subscribers, file.c_str());
@@ -73,7 +73,7 @@ int runEligibility(Platform& port, const Args& args, std::FILE* out) {
     std::size_t count = 1;
     const std::string title = "Eligibility";
     if (item) {
-        block = [&](std::size_t) { return status::LineBlock{"", eligibility::CTL39412E(data, item, type)}; };
+        block = [&](std::size_t) { return status::LineBlock{"", eligibility::eligibilityDataLines(data, item, type)}; };
     } else if (mode == 200) {
         const std::vector<std::string> rows = eligibility::listingRows(data, type);
         block = [&, rows](std::size_t) { return status::LineBlock{"", rows}; };
@@ -81,14 +81,14 @@ int runEligibility(Platform& port, const Args& args, std::FILE* out) {
         count = subscribers;
         block = [&](std::size_t n) {
             return status::LineBlock{"Subscriber # :" + std::to_string(n),
-                                     eligibility::CTL39412E(data, static_cast<std::int64_t>(n), type)};
+                                     eligibility::eligibilityDataLines(data, static_cast<std::int64_t>(n), type)};
         };
     }
     if (mode == 103) {
-        auto doc = pdf::PDFOPEN();
+        auto doc = pdf::openPdf();
         status::writeLineReport(*doc, title, count, block);
         int error = 0;
-        if (!pdf::PDFCLOSE(*doc, outPath, &error)) return cannotWrite("eligibility", outPath, error > 0 ? error : 0);
+        if (!pdf::closePdf(*doc, outPath, &error)) return cannotWrite("eligibility", outPath, error > 0 ? error : 0);
         return kOk;
     }
     return emit(outPath, out, "eligibility",

@@ -46,7 +46,7 @@ int runExport(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadResult load = x12::loadFile(port, file, options);
     if (int status = checkLoad("export", args, file, load); status != kGoOn) return status;
     const x12::SegmentStore& store = load.store;
-    const std::string type = x12::CTL39400AB(store, 1, 1, "ST");
+    const std::string type = x12::envelopeValue(store, 1, 1, "ST");
     if (type != "837" && type != "835") {
         const std::string what = type.empty() ? "no transaction set" : "a " + type + " set";
         std::fprintf(stderr, "edi-tool export: %s holds %s; only 837 and 835 files are exported\n", file.c_str(),
@@ -57,17 +57,17 @@ int runExport(Platform& port, const Args& args, std::FILE* out) {
         std::fprintf(stderr, "edi-tool export: %s holds no claims to export\n", file.c_str());
         return kUnreadable;
     }
-    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
     exports::ExportRequest request(store, index, type);
     request.context[0] = file;
     const std::string kind(xml ? exports::kXml : exports::kCsv);
     const std::string destination = args.has("--out") ? args.text("--out") : (xml ? "export.xml" : "export.csv");
 
     ExportConsole console(destination);
-    const exports::Catalogue catalogue = exports::CTL39404AC(type, request.folder);
+    const exports::Catalogue catalogue = exports::fieldCatalogue(type, request.folder);
     const std::vector<std::string> fields =
-        exports::CTL39404J(console, type, exports::exportClaimType(request), catalogue, request.folder);
-    exports::Dispatched done = exports::CTL39404A(
+        exports::exportFieldList(console, type, exports::exportClaimType(request), catalogue, request.folder);
+    exports::Dispatched done = exports::dispatchExportButton(
         console, request, exports::DialogState{exports::kExportMode, kind, catalogue, fields, args.has("--header")},
         exports::ExportScreen::Begin);
     // A destination that could not be written was named on standard error by the run.
@@ -184,7 +184,7 @@ int runMap(Platform&, const Args& args, std::FILE* out) {
             "map", answersFile + ": " + std::to_string(trial.unused()) + " answers are left after the last question");
 
     AnswerConsole console(type, std::move(answers), out);
-    exports::MapBuilt built = exports::CTL394MAPA(console, "");
+    exports::MapBuilt built = exports::runMapBuilder(console, "");
     if (build && exports::mapHasQuestions(choice) && !built.written) return kUnreadable;
     if (built.written) std::fprintf(out, "%s\n", built.file.c_str());
     return kOk;

@@ -14,7 +14,7 @@ inline x12::LoadResult loadInterchange(Platform& port, const std::string& file, 
     FileText text = readFileText(file);
     x12::LoadOptions options;
     options.wholeFileItems = wholeFileItems;
-    if (text.found()) options.isaOffset = x12::CTL39400AJ(port, text);
+    if (text.found()) options.isaOffset = x12::findIsaOffset(port, text);
     return x12::loadFile(port, file, std::move(text), options);
 }
 

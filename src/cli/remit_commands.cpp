@@ -30,7 +30,7 @@ struct Loaded {
 int loadAsTab(Platform& port, const std::string& command, const Args& args, const std::string& file, Loaded& l) {
     l.load = loadInterchange(port, file, true);
     if (int status = checkLoad(command, args, file, l.load); status != kGoOn) return status;
-    l.index = x12::CTL39400C(l.load.store, 1);
+    l.index = x12::buildItemIndex(l.load.store, 1);
     return kGoOn;
 }
 
@@ -103,14 +103,15 @@ int runRemit(Platform& port, const Args& args, std::FILE* out) {
     }
     const remit::RemitContext context{"835", versionOf(l.load.store), file, false};
     if (mode == 103) {
-        auto doc = pdf::PDFOPEN();
+        auto doc = pdf::openPdf();
         StringSink none;
-        remit::CTLD39407(port, data, 103, context, none, doc.get());
+        remit::remittanceListing(port, data, 103, context, none, doc.get());
         return finish(savePdf(*doc, outPath, "remit"), l.load);
     }
-    return finish(emit(outPath, out, "remit",
-                       [&](Sink& sink) { remit::CTLD39407(port, data, static_cast<int>(mode), context, sink); }),
-                  l.load);
+    return finish(
+        emit(outPath, out, "remit",
+             [&](Sink& sink) { remit::remittanceListing(port, data, static_cast<int>(mode), context, sink); }),
+        l.load);
 }
 
 int runPayment(Platform& port, const Args& args, std::FILE* out) {
@@ -128,12 +129,13 @@ int runPayment(Platform& port, const Args& args, std::FILE* out) {
         return kBadArguments;
     }
     if (mode == 103) {
-        auto doc = pdf::PDFOPEN();
-        remit::CTLD39413(port, data, n, 103, doc.get(), view);
+        auto doc = pdf::openPdf();
+        remit::claimPaymentView(port, data, n, 103, doc.get(), view);
         return finish(savePdf(*doc, outPath, "payment"), l.load);
     }
     // Mode 100 prints one line per entry; the others as the reports write them.
-    const std::string text = remit::CTLD39413(port, data, n, mode == 100 ? 104 : static_cast<int>(mode), nullptr, view);
+    const std::string text =
+        remit::claimPaymentView(port, data, n, mode == 100 ? 104 : static_cast<int>(mode), nullptr, view);
     return finish(emit(outPath, out, "payment", [&](Sink& sink) { sink.write(text); }), l.load);
 }
 

@@ -6,7 +6,7 @@ namespace edi::cli {
 
 int savePdf(pdf::PdfDocument& doc, const std::string& outPath, const char* command) {
     int error = 0;
-    if (!pdf::PDFCLOSE(doc, outPath, &error)) {
+    if (!pdf::closePdf(doc, outPath, &error)) {
         std::fprintf(stderr, "edi-tool %s: cannot write %s: %s\n", command, outPath.c_str(),
                      error > 0 ? std::strerror(error) : "PDF library failure");
         return kUnreadable;

@@ -36,7 +36,7 @@ int runField277(Platform& port, const Args& args, std::FILE* out) {
     if (file.empty() || names.empty()) return badArguments("field277", "FILE and at least one NAME are needed");
     const x12::LoadResult load = loadInterchange(port, file, true);
     if (int status = checkLoad("field277", args, file, load); status != kGoOn) return status;
-    const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(load.store, 1);
     status::StatusData data(load.store, index, load.store.size(), load.delims);
     const auto items = static_cast<std::int64_t>(index.size());
     std::string line;
@@ -63,15 +63,16 @@ int runStatus(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
     const x12::LoadResult load = loadInterchange(port, file, true);
     if (int status = checkLoad("status", args, file, load); status != kGoOn) return status;
-    const std::vector<std::size_t> index = x12::CTL39400C(load.store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(load.store, 1);
     status::StatusData data(load.store, index, load.store.size(), load.delims);
     if (item && static_cast<std::size_t>(item) > data.subscriberCount()) {
         std::fprintf(stderr, "edi-tool status: ITEM must be 1 to %zu for %s\n", data.subscriberCount(), file.c_str());
         return kBadArguments;
     }
-    const std::vector<status::Column> columns = status::listingColumns(CTL39400L(100).list, CTL39400L(101).list);
+    const std::vector<status::Column> columns =
+        status::listingColumns(readViewerSetting(100).list, readViewerSetting(101).list);
     std::vector<std::vector<std::string>> layoutLists;
-    for (int selector = 104; selector <= 107; ++selector) layoutLists.push_back(CTL39400L(selector).list);
+    for (int selector = 104; selector <= 107; ++selector) layoutLists.push_back(readViewerSetting(selector).list);
     const std::vector<status::LayoutEntry> layout = status::screenLayout(layoutLists);
     std::function<status::LineBlock(std::size_t)> block;
     std::size_t count = 1;
@@ -98,10 +99,10 @@ int runStatus(Platform& port, const Args& args, std::FILE* out) {
         };
     }
     if (mode == 103) {
-        auto doc = pdf::PDFOPEN();
+        auto doc = pdf::openPdf();
         status::writeLineReport(*doc, title, count, block);
         int error = 0;
-        if (!pdf::PDFCLOSE(*doc, outPath, &error)) return cannotWrite("status", outPath, error > 0 ? error : 0);
+        if (!pdf::closePdf(*doc, outPath, &error)) return cannotWrite("status", outPath, error > 0 ? error : 0);
         return kOk;
     }
     return emit(outPath, out, "status",

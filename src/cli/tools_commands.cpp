@@ -42,7 +42,7 @@ int runDeid(Platform& port, const Args& args, std::FILE* out) {
     if (!readable("deid", file)) return kUnreadable;
     const bool named = args.has("--out");
     tools::DeidentifyResult r =
-        named ? tools::deidentifyInto(port, file, args.text("--out")) : tools::CTLD49200A(port, file);
+        named ? tools::deidentifyInto(port, file, args.text("--out")) : tools::deidentifyFile(port, file);
     if (!r.written) {
         if (!named && isRegularFile(r.output))
             std::fprintf(stderr, "edi-tool deid: %s exists and was not replaced (--out names another copy)\n",
@@ -168,11 +168,11 @@ int runInfo(Platform& port, const Args& args, std::FILE* out) {
 int runHl7(Platform& port, const Args& args, std::FILE* out) {
     const std::string& file = args.text("FILE");
     if (!readable("hl7", file)) return kUnreadable;
-    if (!tools::CTL48700A(port, file)) {
+    if (!tools::beginsWithMsh(port, file)) {
         port.messageBox(" MSH segment is unreadable. This may not be a standard HL7 file.", "");
         return kUnreadable;
     }
-    tools::Hl7Viewer viewer(tools::CTL48700(port, file));
+    tools::Hl7Viewer viewer(tools::loadHl7Segments(port, file));
     const auto segment = static_cast<std::size_t>(args.has("--segment") ? args.number("--segment") : 0);
     if (segment > viewer.lineCount())
         return badArguments("hl7", "the file has " + std::to_string(viewer.lineCount()) + " segments");

@@ -52,11 +52,11 @@ int runStore(Platform& port, const Args& args, std::FILE* out) {
     SegmentStore& store = load.store;
     if (!main) {
         if (interchange)
-            store = x12::CTL39405A(store, interchange);
+            store = x12::cutInterchange(store, interchange);
         else if (set)
-            store = x12::CTL39424A(store, set);
+            store = x12::cutTransactionSet(store, set);
         else if (merge)
-            store = x12::CTL39400AH(store, x12::CTL39400AA(store, "ST"));
+            store = x12::mergeTransactionSets(store, x12::countRowsOfKind(store, "ST"));
     }
     printStore(store, out);
     return loadExit(load);
@@ -67,7 +67,7 @@ int runEnvelope(Platform& port, const Args& args, std::FILE* out) {
     const auto what = static_cast<int>(args.number("WHAT"));
     x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
     if (int status = checkLoad("envelope", args, args.text("FILE"), load); status != kGoOn) return status;
-    std::string value = x12::CTL39400AB(load.store, k, what, args.text("ANCHOR"));
+    std::string value = x12::envelopeValue(load.store, k, what, args.text("ANCHOR"));
     std::fprintf(out, "%s\n", value.c_str());
     return loadExit(load);
 }
@@ -76,7 +76,7 @@ int runIndex(Platform& port, const Args& args, std::FILE* out) {
     const auto field = static_cast<int>(args.number("FIELD"));
     x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
     if (int status = checkLoad("index", args, args.text("FILE"), load); status != kGoOn) return status;
-    auto index = x12::CTL39400C(load.store, field);
+    auto index = x12::buildItemIndex(load.store, field);
     std::string line;
     for (std::size_t i = 0; i < index.size(); ++i) {
         if (i) line += ' ';
@@ -90,9 +90,9 @@ int runCounts(Platform& port, const Args& args, std::FILE* out) {
     x12::LoadResult load = x12::loadFile(port, args.text("FILE"));
     if (int status = checkLoad("counts", args, args.text("FILE"), load); status != kGoOn) return status;
     const SegmentStore& store = load.store;
-    std::fprintf(out, "isa=%zu st=%zu hl22=%zu nm185=%zu hl20=%zu\n", x12::CTL39400AA(store, "ISA"),
-                 x12::CTL39400AA(store, "ST"), x12::CTL39400AA(store, "HL"), x12::CTL39400AA(store, "NM185"),
-                 x12::CTL39400AN(store, 1));
+    std::fprintf(out, "isa=%zu st=%zu hl22=%zu nm185=%zu hl20=%zu\n", x12::countRowsOfKind(store, "ISA"),
+                 x12::countRowsOfKind(store, "ST"), x12::countRowsOfKind(store, "HL"),
+                 x12::countRowsOfKind(store, "NM185"), x12::countHierarchyLevels(store, 1));
     return loadExit(load);
 }
 
@@ -109,7 +109,7 @@ int runView(Platform& port, const Args& args, std::FILE* out) {
     else
         sink = std::make_unique<AtomicFileSink>(outPath);
     if (mode >= 100) {
-        x12::CTLD39420(store, static_cast<int>(mode), *sink);
+        x12::segmentDataView(store, static_cast<int>(mode), *sink);
     } else {
         std::string line;
         for (std::size_t r = 1; r <= store.size() && !sink->failed(); ++r) {

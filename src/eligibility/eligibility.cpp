@@ -52,7 +52,7 @@ const fields::FieldTable& eligibilityFields() {
     return table;
 }
 
-std::size_t CTL39412AA(const x12::SegmentStore& store, std::size_t rowCount) {
+std::size_t countSubscriberLevels(const x12::SegmentStore& store, std::size_t rowCount) {
     std::size_t n = 0;
     for (std::size_t r = 1; r < rowCount && r <= store.size(); ++r)
         if (store.kind(r) == x12::SegKind::HL && store.element(r, 3) == "22") ++n;
@@ -65,7 +65,7 @@ EligibilityData::EligibilityData(const x12::SegmentStore& store, const std::vect
       rowCount_(rowCount),
       delims_(delims),
       reader_(store, index, rowCount, delims, eligibilityFields().layout()),
-      subscribers_(CTL39412AA(store, rowCount)) {}
+      subscribers_(countSubscriberLevels(store, rowCount)) {}
 
 const fields::ResolvedField& EligibilityData::resolved(std::string_view name) {
     auto it = names_.find(name);
@@ -155,7 +155,7 @@ std::string browseRow(EligibilityData& d, const std::vector<std::string>& rows, 
     return rejected ? "  " + row : std::to_string(n) + " " + row;
 }
 
-std::vector<std::string> CTL39412E(EligibilityData& d, std::int64_t item, std::string_view type) {
+std::vector<std::string> eligibilityDataLines(EligibilityData& d, std::int64_t item, std::string_view type) {
     auto f = [&](std::string_view name) { return d.field(name, item); };
     std::vector<std::string> out;
     out.emplace_back(type == "270" ? "Request" : "Response");
@@ -274,24 +274,24 @@ ScreenAction EligibilityListingScreen::press(int button, Platform& port) {
             return ScreenAction::Close;
         case Select:
             if (current_ < 1) return ScreenAction::Stay;
-            CTLD39423(port, data_, static_cast<std::int64_t>(current_), type_);
+            showEligibilityData(port, data_, static_cast<std::int64_t>(current_), type_);
             return ScreenAction::Refresh;
         case ViewData:
-            x12::CTLD39420(port, file_, data_.store(), data_.delims(), 2);
+            x12::segmentDataView(port, file_, data_.store(), data_.delims(), 2);
             return ScreenAction::Refresh;
     }
     return ScreenAction::Stay;
 }
 
-void CTLD39412(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
-               x12::Delims delims, const std::string& type, const std::string& file) {
+void eligibilityListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
+                        x12::Delims delims, const std::string& type, const std::string& file) {
     EligibilityData data(store, index, store.size(), delims);
     EligibilityListingScreen screen(data, type, file);
     port.runScreen(screen);
 }
 
-void CTLD39423(Platform& port, EligibilityData& data, std::int64_t item, std::string_view type) {
-    EligibilityDataScreen screen(CTL39412E(data, item, type));
+void showEligibilityData(Platform& port, EligibilityData& data, std::int64_t item, std::string_view type) {
+    EligibilityDataScreen screen(eligibilityDataLines(data, item, type));
     port.runScreen(screen);
 }
 

@@ -21,7 +21,7 @@ namespace edi::eligibility {
 const fields::FieldTable& eligibilityFields();
 
 // CTL39412AA: number of HL rows whose HL03 is "22" among rows 1 to rowCount - 1.
-std::size_t CTL39412AA(const x12::SegmentStore& store, std::size_t rowCount);
+std::size_t countSubscriberLevels(const x12::SegmentStore& store, std::size_t rowCount);
 
 // The fields of a loaded 270 or 271: names are resolved once and evaluated by the engine.
 class EligibilityData {
@@ -69,7 +69,7 @@ std::vector<std::string> listingRows(EligibilityData& data, std::string_view typ
 // before a reject reason row.
 std::string browseRow(EligibilityData& data, const std::vector<std::string>& rows, std::size_t n);
 // CTL39412E: the eligibility data lines of `item` for transaction type `type` ("270" or "271").
-std::vector<std::string> CTL39412E(EligibilityData& data, std::int64_t item, std::string_view type);
+std::vector<std::string> eligibilityDataLines(EligibilityData& data, std::int64_t item, std::string_view type);
 
 // The eligibility data dialog (" Eligibility Data ").
 class EligibilityDataScreen : public ScreenModel {
@@ -119,9 +119,9 @@ class EligibilityListingScreen : public ScreenModel {
 };
 
 // CTLD39412: runs the eligibility listing over `store` (item index `index`) of transaction type `type`.
-void CTLD39412(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
-               x12::Delims delims, const std::string& type, const std::string& file);
+void eligibilityListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
+                        x12::Delims delims, const std::string& type, const std::string& file);
 // CTLD39423: runs the eligibility data dialog of `item`.
-void CTLD39423(Platform& port, EligibilityData& data, std::int64_t item, std::string_view type);
+void showEligibilityData(Platform& port, EligibilityData& data, std::int64_t item, std::string_view type);
 
 }  // namespace edi::eligibility

@@ -7,7 +7,7 @@ namespace edi::eligibility {
 x12::SetTypeScreens eligibilitySetScreens(const std::string& type) {
     x12::SetTypeScreens s;
     s.open = [](Platform& port, x12::ViewerContext& c) {
-        CTLD39412(port, *c.store, c.itemIndex, c.delims, c.type, c.file);
+        eligibilityListing(port, *c.store, c.itemIndex, c.delims, c.type, c.file);
     };
     s.listLines = [type](const x12::SegmentStore& store, const std::vector<std::size_t>& index) {
         EligibilityData data(store, index, store.size(), store.delims());
@@ -17,13 +17,13 @@ x12::SetTypeScreens eligibilitySetScreens(const std::string& type) {
                       std::int64_t item) {
         EligibilityData data(store, index, store.size(), store.delims());
         std::string text;
-        for (const std::string& line : CTL39412E(data, item, type)) text += line + "\n";
+        for (const std::string& line : eligibilityDataLines(data, item, type)) text += line + "\n";
         return text;
     };
     s.select = [type](Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                       std::int64_t item, const std::string&) {
         EligibilityData data(store, index, store.size(), store.delims());
-        CTLD39423(port, data, item, type);
+        showEligibilityData(port, data, item, type);
     };
     return s;
 }

@@ -10,11 +10,11 @@
 
 namespace edi::exports {
 
-void CTL39404M(bool& header) {
+void toggleHeader(bool& header) {
     header = !header;
 }
 
-std::string CTL39404N(bool header) {
+std::string headerFlagLabel(bool header) {
     return header ? "Header in file is ON" : "Header in file is OFF";
 }
 
@@ -43,24 +43,25 @@ ScreenAction ExportScreen::press(int button, Platform& port) {
     if (button == Exit) return ScreenAction::Close;
     if (button == Header) {
         if (mode_ != kExportMode) return ScreenAction::Stay;
-        CTL39404M(header_);
+        toggleHeader(header_);
         return ScreenAction::Refresh;
     }
     const bool exportButton = button == Begin;
     if (exportButton != (mode_ == kExportMode)) return ScreenAction::Stay;
-    Dispatched done = CTL39404A(port, request_, DialogState{mode_, kind_, catalogue_, fields_, header_}, button);
+    Dispatched done =
+        dispatchExportButton(port, request_, DialogState{mode_, kind_, catalogue_, fields_, header_}, button);
     if (done.run) run_ = std::move(done.run);
     if (done.printed) printed_ = std::move(done.printed);
     return ScreenAction::Close;
 }
 
-Dispatched CTL39404A(Platform& port, const ExportRequest& request, const DialogState& state, int button) {
+Dispatched dispatchExportButton(Platform& port, const ExportRequest& request, const DialogState& state, int button) {
     Dispatched done;
     if (state.mode == kExportMode) {
         if (button != ExportScreen::Begin) return done;
-        CTL39404Y(port, request.folder, request.productCode);
-        done.run = CTL39404G(port, state.kind, state.fields, state.header, request);
-        if (!CTL39404Z(port, request.folder, request.productCode))
+        startExportLog(port, request.folder, request.productCode);
+        done.run = runExportToFile(port, state.kind, state.fields, state.header, request);
+        if (!endExportLog(port, request.folder, request.productCode))
             port.messageBox(inFolder(request.folder, kExportLog) + " could not be written.", "Export Log");
         return done;
     }
@@ -78,13 +79,13 @@ Dispatched CTL39404A(Platform& port, const ExportRequest& request, const DialogS
         default:
             return done;
     }
-    const std::vector<std::size_t> index = x12::CTL39400C(request.store, request.selector);
+    const std::vector<std::size_t> index = x12::buildItemIndex(request.store, request.selector);
     ExportRequest rebuilt(request.store, index, request.type, request.selector);
     rebuilt.productCode = request.productCode;
     rebuilt.folder = request.folder;
     rebuilt.context = request.context;
     rebuilt.function = request.function;
-    done.printed = CTL39404H(port, rebuilt, state.catalogue, state.fields, which);
+    done.printed = fieldSelectPrintout(port, rebuilt, state.catalogue, state.fields, which);
     return done;
 }
 
@@ -95,25 +96,25 @@ std::string exportClaimType(const ExportRequest& request) {
     return upperAscii(reader.value(claims::resolveField("CLAIMTYPE", {}), 1, 1));
 }
 
-void CTLD39404(Platform& port, const ExportRequest& request, int mode) {
+void exportDialog(Platform& port, const ExportRequest& request, int mode) {
     if (recordUnits(request.store) == 0) return;
     const std::string claimType = exportClaimType(request);
     std::string kind;
     if (mode == kExportMode) {
-        kind = claims::CTLD39417(port, 2);
+        kind = claims::selectFormat(port, 2);
         if (kind.empty()) return;
     }
-    Catalogue catalogue = CTL39404AC(request.type, request.folder);
-    std::vector<std::string> fields = CTL39404J(port, request.type, claimType, catalogue, request.folder);
+    Catalogue catalogue = fieldCatalogue(request.type, request.folder);
+    std::vector<std::string> fields = exportFieldList(port, request.type, claimType, catalogue, request.folder);
     ExportScreen screen(request, mode, kind, std::move(catalogue), std::move(fields));
     port.runScreen(screen);
 }
 
 void openExportDialog(Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request, int mode) {
-    const std::vector<std::size_t> index = x12::CTL39400C(store, request.selector);
+    const std::vector<std::size_t> index = x12::buildItemIndex(store, request.selector);
     ExportRequest exportRequest(store, index, request.type, request.selector);
     exportRequest.context[0] = request.file;
-    CTLD39404(port, exportRequest, mode);
+    exportDialog(port, exportRequest, mode);
 }
 
 void registerExportViews() {

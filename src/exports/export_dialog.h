@@ -16,14 +16,14 @@
 
 namespace edi::exports {
 
-// The modes of CTLD39404.
+// The modes of exportDialog.
 inline constexpr int kExportMode = 1;
 inline constexpr int kFieldSelectMode = 2;
 
 // CTL39404M: toggles the header flag.
-void CTL39404M(bool& header);
+void toggleHeader(bool& header);
 // CTL39404N: the label of the header flag: "Header in file is ON" or "Header in file is OFF".
-std::string CTL39404N(bool header);
+std::string headerFlagLabel(bool header);
 
 // The window title of the export dialog of output kind `kind` ("Export Data to CSV", "Export Data to XML").
 std::string exportTitle(std::string_view kind);
@@ -37,9 +37,9 @@ class ExportScreen : public ScreenModel {
 
     std::string title() const override;
     std::string heading() const override { return mode_ == kExportMode ? "Export Fields" : "Print Fields"; }
-    std::string footer() const override { return mode_ == kExportMode ? CTL39404N(header_) : std::string(); }
+    std::string footer() const override { return mode_ == kExportMode ? headerFlagLabel(header_) : std::string(); }
     std::size_t lineCount() const override { return fields_.size(); }
-    std::string line(std::size_t i) const override { return CTL39404B(catalogue_, fields_, i); }
+    std::string line(std::size_t i) const override { return fieldListLine(catalogue_, fields_, i); }
     std::size_t current() const override { return fields_.empty() ? 0 : current_; }
     void setCurrent(std::size_t i) override { current_ = i; }
 
@@ -91,7 +91,7 @@ struct Dispatched {
 // CTL39404A: the dispatch of the dialog's buttons (ExportScreen::Button): in mode 1 "Begin" starts the export log,
 // runs the writer and ends the log; in mode 2 "Print", "Totals" and "Fields" rebuild the item index for the request's
 // counter selector and run the printout.
-Dispatched CTL39404A(Platform& port, const ExportRequest& request, const DialogState& state, int button);
+Dispatched dispatchExportButton(Platform& port, const ExportRequest& request, const DialogState& state, int button);
 
 // The claim type the export's field list follows: CLAIMTYPE of item 1, claim 1, upper-cased ("" for other types
 // than 837).
@@ -99,9 +99,9 @@ std::string exportClaimType(const ExportRequest& request);
 
 // CTLD39404: the export (mode 1) or field-select (mode 2) entry: counts the record units (nothing opens without any),
 // asks for the output kind of an export, builds the catalogue and the field list and runs the dialog.
-void CTLD39404(Platform& port, const ExportRequest& request, int mode);
+void exportDialog(Platform& port, const ExportRequest& request, int mode);
 
-// CTLD39404 in `mode` for a screen's store as the named views hand it over: the item index on the request's counter
+// exportDialog in `mode` for a screen's store as the named views hand it over: the item index on the request's counter
 // selector, the working directory as the working folder, the loaded file as run context item 1.
 void openExportDialog(Platform& port, const x12::SegmentStore& store, const x12::StoreRequest& request, int mode);
 

@@ -37,7 +37,7 @@ std::string compilerText() {
 #endif
 }
 
-bool CTL39404Y(Platform& port, const std::string& folder, std::string_view productCode) {
+bool startExportLog(Platform& port, const std::string& folder, std::string_view productCode) {
     removeFile(inFolder(folder, kTempLog));
     removeFile(inFolder(folder, kDebugLog));
     const DateTime now = port.now();
@@ -51,7 +51,7 @@ bool CTL39404Y(Platform& port, const std::string& folder, std::string_view produ
     return writeWhole(inFolder(folder, kTempLog), text);
 }
 
-bool CTL39404Z(Platform& port, const std::string& folder, std::string_view productCode) {
+bool endExportLog(Platform& port, const std::string& folder, std::string_view productCode) {
     const DateTime now = port.now();
     std::string text = exportLogHeading(productCode) + "\r\n";
     text += readWhole(inFolder(folder, kTempLog)).value_or("");

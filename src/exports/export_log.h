@@ -26,12 +26,12 @@ std::string compilerText();
 
 // CTL39404Y: starts the export log: removes "temp.log" and "vxdebug.log" of `folder` and writes "temp.log" with the
 // heading, the start time and the versions. False when "temp.log" could not be written.
-bool CTL39404Y(Platform& port, const std::string& folder, std::string_view productCode);
+bool startExportLog(Platform& port, const std::string& folder, std::string_view productCode);
 
 // CTL39404Z: ends the export log: replaces "export.log" with the heading, "temp.log", the end time, the folder, the
 // map log (which is then removed) and the debug log; removes "temp.log". False when "export.log" could not be
 // written.
-bool CTL39404Z(Platform& port, const std::string& folder, std::string_view productCode);
+bool endExportLog(Platform& port, const std::string& folder, std::string_view productCode);
 
 // The debug log of one run ("DEBUG=ON"): begun with its heading, the caller and the type, grown by the trace of the
 // writer, and written to "vxdebug.log" when the trace grows beyond kTraceLimit (tracing then stops) and at its end.

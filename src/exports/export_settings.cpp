@@ -37,14 +37,14 @@ std::string_view keyText(ExportKey key) {
 
 }  // namespace
 
-bool CTL39404Q(std::string_view settings, std::string_view switchLine) {
+bool readSwitchLine(std::string_view settings, std::string_view switchLine) {
     for (const SettingsLine& line : settingsLines(settings)) {
         if (upperAscii(line.text).starts_with(switchLine)) return true;
     }
     return false;
 }
 
-std::string CTL39404R(std::string_view settings, ExportKey key, std::string_view fallback) {
+std::string keyedSetting(std::string_view settings, ExportKey key, std::string_view fallback) {
     const std::string_view k = keyText(key);
     for (const SettingsLine& line : settingsLines(settings)) {
         if (!line.ended || !startsWithNoCase(line.text, k)) continue;
@@ -56,7 +56,7 @@ std::string CTL39404R(std::string_view settings, ExportKey key, std::string_view
 
 ExportSettings exportSettings(std::string_view settings) {
     ExportSettings s;
-    std::string count = CTL39404R(settings, ExportKey::MaxFieldCount, "");
+    std::string count = keyedSetting(settings, ExportKey::MaxFieldCount, "");
     if (!count.empty()) {
         // Read as the system reads a number: its leading digits, 0 when there are none.
         std::int64_t n = 0;
@@ -66,9 +66,9 @@ ExportSettings exportSettings(std::string_view settings) {
         }
         s.maxFieldCount = n;
     }
-    s.xmlEncoding = CTL39404R(settings, ExportKey::XmlEncoding, s.xmlEncoding);
-    s.dropEmptyFields = CTL39404Q(settings, kDropEmptyFields);
-    s.debug = CTL39404Q(settings, kDebugOn);
+    s.xmlEncoding = keyedSetting(settings, ExportKey::XmlEncoding, s.xmlEncoding);
+    s.dropEmptyFields = readSwitchLine(settings, kDropEmptyFields);
+    s.debug = readSwitchLine(settings, kDebugOn);
     return s;
 }
 

@@ -7,23 +7,23 @@
 
 namespace edi::exports {
 
-// The keyed settings of CTL39404R.
+// The keyed settings of keyedSetting.
 enum class ExportKey {
     MaxFieldCount = 1,  // "maxfieldcount=": the most fields per line of an 835 CSV export
     XmlEncoding = 2,    // "xmlencoding=": the encoding named in the XML prolog
 };
 
-// The switch lines of CTL39404Q.
+// The switch lines of readSwitchLine.
 inline constexpr std::string_view kDropEmptyFields = "XML=DROPEMPTYFIELDS";
 inline constexpr std::string_view kDebugOn = "DEBUG=ON";
 
 // CTL39404Q: true when a line of the settings text, upper-cased, begins with `switchLine` (lines split at CR, line
 // feeds dropped, blanks trimmed; the last line counts also without a CR).
-bool CTL39404Q(std::string_view settings, std::string_view switchLine);
+bool readSwitchLine(std::string_view settings, std::string_view switchLine);
 
 // CTL39404R: the value of the keyed setting `key`: the text after the "=" of the first line (ended by a CR) that
 // begins with the key, case ignored; `fallback` when there is none or it has nothing after the "=".
-std::string CTL39404R(std::string_view settings, ExportKey key, std::string_view fallback);
+std::string keyedSetting(std::string_view settings, ExportKey key, std::string_view fallback);
 
 // Everything the export takes from the settings file.
 struct ExportSettings {

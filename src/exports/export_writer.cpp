@@ -29,19 +29,19 @@ void blankXmlSpecials(std::string& text) {
     }
 }
 
-std::string CTL39404P(std::string_view text) {
+std::string commasToBlanks(std::string_view text) {
     std::string out(text);
     blankCommas(out);
     return out;
 }
 
-std::string CTL39404T(std::string_view text) {
+std::string xmlSpecialsToBlanks(std::string_view text) {
     std::string out(text);
     blankXmlSpecials(out);
     return out;
 }
 
-std::string CTL39400AV(std::string_view name, const RunContext& context, std::string_view type) {
+std::string runContextValue(std::string_view name, const RunContext& context, std::string_view type) {
     const std::string n = upperAscii(name);
     if (n == "PARSETYPE") return context[0];
     if (n == "SOURCEFILE") return context[1];
@@ -53,7 +53,7 @@ std::string CTL39400AV(std::string_view name, const RunContext& context, std::st
 }
 
 std::size_t subscriberItems(const x12::SegmentStore& store) {
-    return x12::CTL39400AA(store, "HL");
+    return x12::countRowsOfKind(store, "HL");
 }
 
 std::size_t clpCount(const x12::SegmentStore& store) {
@@ -155,10 +155,10 @@ std::vector<ClaimColumn> claimColumns(const ExportRequest& request, const std::v
         if (!c.empty) {
             // The user-defined fields of the working folder's settings are read once, when a name needs them.
             if (!claims::findFieldRow(name) && !userFields)
-                userFields = claims::CTL39404V(inFolder(request.folder, "vx.ini"));
+                userFields = claims::readUserFields(inFolder(request.folder, "vx.ini"));
             c.field = claims::resolveField(name, userFields ? *userFields : std::vector<claims::UserField>{});
             c.claimLevel = c.field.group > 200;
-            c.runValue = CTL39400AV(name, request.context, request.type);
+            c.runValue = runContextValue(name, request.context, request.type);
         }
         columns.push_back(std::move(c));
     }
@@ -415,7 +415,7 @@ WriteResult writeRemittanceExport(const ExportRequest& request, const std::vecto
     if (values) values->prepare(fields);
     for (std::size_t j = 0; j < limit; ++j) {
         RemitColumn& c = plan.columns[j];
-        c.runValue = CTL39400AV(fields[j], request.context, request.type);
+        c.runValue = runContextValue(fields[j], request.context, request.type);
         if (!xml) guard.apply(c.runValue);
         c.sources = values && !fields[j].empty() ? values->sourcesOf(j) : RemitSources{false, false, false};
         if (c.sources.trans && claimCount) {
@@ -487,8 +487,8 @@ WriteResult writeExport(const ExportRequest& request, const std::vector<std::str
     return write837(request, fields, options, out, meterPort);
 }
 
-ExportRun CTL39404G(Platform& port, std::string_view kind, const std::vector<std::string>& fields, bool header,
-                    const ExportRequest& request) {
+ExportRun runExportToFile(Platform& port, std::string_view kind, const std::vector<std::string>& fields, bool header,
+                          const ExportRequest& request) {
     namespace fs = std::filesystem;
     ExportRun run;
     const std::string& folder = request.folder;
@@ -524,7 +524,7 @@ ExportRun CTL39404G(Platform& port, std::string_view kind, const std::vector<std
         if (std::string problem = writeDestinationProblem(run.destination, {request.context[0]}); !problem.empty()) {
             port.messageBox(problem, "Export to File");
             run.error = EINVAL;
-        } else if (!text_file_write("", run.destination, 1, &error)) {
+        } else if (!writeTextFile("", run.destination, 1, &error)) {
             run.error = error ? error : EIO;
             port.messageBox(run.destination + " could not be written (" + std::strerror(run.error) + ").",
                             "Export to File");

@@ -21,12 +21,12 @@ void blankCommas(std::string& text);
 // Replaces every "&", "<", ">", double quote and "*" of `text` by a blank.
 void blankXmlSpecials(std::string& text);
 // CTL39404P: the text with every comma replaced by a blank.
-std::string CTL39404P(std::string_view text);
+std::string commasToBlanks(std::string_view text);
 // CTL39404T: the text with every "&", "<", ">", double quote and "*" replaced by a blank.
-std::string CTL39404T(std::string_view text);
+std::string xmlSpecialsToBlanks(std::string_view text);
 // CTL39400AV: the run value of `name` (upper-cased): PARSETYPE context item 1, SOURCEFILE, DESTINATIONFOLDER,
 // PARSEOPTIONS and DESTINATIONFILE items 2 to 5, X12TYPE the transaction type; "" for any other name.
-std::string CTL39400AV(std::string_view name, const RunContext& context, std::string_view type);
+std::string runContextValue(std::string_view name, const RunContext& context, std::string_view type);
 
 // The sources of an 835 field's value that can give it one.
 struct RemitSources {
@@ -104,7 +104,7 @@ struct ExportRun {
 // CTL39404G: the export run of output kind `kind` ("A" CSV, "B" XML): the destination from the file dialog (with the
 // overwrite question), the settings and the separator of the working folder, the records, the run summary in
 // "temp.log" and the debug log. A destination that cannot be written stops the run with a message naming it.
-ExportRun CTL39404G(Platform& port, std::string_view kind, const std::vector<std::string>& fields, bool header,
-                    const ExportRequest& request);
+ExportRun runExportToFile(Platform& port, std::string_view kind, const std::vector<std::string>& fields, bool header,
+                          const ExportRequest& request);
 
 }  // namespace edi::exports

@@ -13,7 +13,7 @@ Catalogue catalogueOf(std::string_view type) {
     return {};
 }
 
-Catalogue CTL39404AC(std::string_view type, const std::string& folder) {
+Catalogue fieldCatalogue(std::string_view type, const std::string& folder) {
     Catalogue rows = catalogueOf(type);
     std::string log;
     if (type == "835") log += "Maptype = 835\r\n";
@@ -134,9 +134,9 @@ void noteFoundMap(MapNotes& notes, std::string_view first, std::string_view file
 
 }  // namespace
 
-std::vector<std::string> CTL39404J(Platform& port, std::string_view type, std::string_view claimType,
-                                   const Catalogue& catalogue, const std::string& folder) {
-    CTL394MTRA(port, "Loading Configuration ", "Please Wait..");
+std::vector<std::string> exportFieldList(Platform& port, std::string_view type, std::string_view claimType,
+                                         const Catalogue& catalogue, const std::string& folder) {
+    openMeter(port, "Loading Configuration ", "Please Wait..");
     const DateTime now = port.now();
     MapNotes notes;
     notes.add(logDate(now) + logTime(now) + " - Loading Configuration ");
@@ -175,11 +175,11 @@ std::vector<std::string> CTL39404J(Platform& port, std::string_view type, std::s
     // Only a map log that the catalogue has just begun is added to (the 277 and 271 searches add only the time).
     const std::string log = inFolder(folder, kMapLog);
     if (std::optional<std::string> text = readWhole(log)) writeWhole(log, *text + notes.text);
-    CTL394MTRB(port);
+    closeMeter(port);
     return names;
 }
 
-std::string CTL39404B(const Catalogue& catalogue, const std::vector<std::string>& fields, std::size_t line) {
+std::string fieldListLine(const Catalogue& catalogue, const std::vector<std::string>& fields, std::size_t line) {
     if (line < 1 || line > fields.size()) return {};
     const std::string& entry = fields[line - 1];
     std::string_view wanted = trim(entry);

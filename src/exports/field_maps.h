@@ -31,7 +31,7 @@ inline constexpr std::string_view kMapLog = "vxmap.log";
 Catalogue catalogueOf(std::string_view type);
 
 // CTL39404AC: the catalogue of `type`; replaces the map log of `folder` with the map type and the row counts.
-Catalogue CTL39404AC(std::string_view type, const std::string& folder);
+Catalogue fieldCatalogue(std::string_view type, const std::string& folder);
 
 // The names of a CSV field map: separated by commas, CR and vertical tab dropped, every other byte (line feeds too)
 // part of a name; a last name without a comma after it counts when it is not empty.
@@ -55,11 +55,11 @@ MapFiles mapFilesOf(std::string_view type, std::string_view claimType);
 // CTL39404J: the export field list of `type`: the first map of the type found in `folder`, else the default (the
 // built-in list for a professional 837, the catalogue's names, or one empty entry for a type without a catalogue).
 // Shows the meter while it reads and adds its notes to the map log when there is one.
-std::vector<std::string> CTL39404J(Platform& port, std::string_view type, std::string_view claimType,
-                                   const Catalogue& catalogue, const std::string& folder);
+std::vector<std::string> exportFieldList(Platform& port, std::string_view type, std::string_view claimType,
+                                         const Catalogue& catalogue, const std::string& folder);
 
 // CTL39404B: the browse text of line `line` (1-based) of the field list: the description of the catalogue row whose
 // name equals the entry (both trimmed), else the entry itself.
-std::string CTL39404B(const Catalogue& catalogue, const std::vector<std::string>& fields, std::size_t line);
+std::string fieldListLine(const Catalogue& catalogue, const std::vector<std::string>& fields, std::size_t line);
 
 }  // namespace edi::exports

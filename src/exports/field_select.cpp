@@ -162,7 +162,7 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
                 state.width = widthOf(catalogue[r].width);
                 state.kind = catalogue[r].kind;
             }
-            value = x12::CTL39400AF(value, state.kind);
+            value = x12::formatAmountOrDate(value, state.kind);
             if (state.kind == "$") {
                 totals[n].money = true;
                 totals[n].sum += amountOf(value);
@@ -180,8 +180,8 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
     return out;
 }
 
-FieldSelectLines CTL39404H(Platform& port, const ExportRequest& request, const Catalogue& catalogue,
-                           const std::vector<std::string>& fields, FieldSelectButton button) {
+FieldSelectLines fieldSelectPrintout(Platform& port, const ExportRequest& request, const Catalogue& catalogue,
+                                     const std::vector<std::string>& fields, FieldSelectButton button) {
     FieldSelectLines lines = fieldSelectLines(request, catalogue, fields, nullptr, &port);
     // The text-lines printout (layout 2, with page header) belongs to the printing feature.
     const char* title = button == FieldSelectButton::Print    ? "Listing"

@@ -34,7 +34,7 @@ FieldSelectLines fieldSelectLines(const ExportRequest& request, const Catalogue&
                                   Platform* meterPort = nullptr);
 
 // CTL39404H: builds the lists and prints the one of `button` ("Print" the listing, "Fields", "Totals"); returns them.
-FieldSelectLines CTL39404H(Platform& port, const ExportRequest& request, const Catalogue& catalogue,
-                           const std::vector<std::string>& fields, FieldSelectButton button);
+FieldSelectLines fieldSelectPrintout(Platform& port, const ExportRequest& request, const Catalogue& catalogue,
+                                     const std::vector<std::string>& fields, FieldSelectButton button);
 
 }  // namespace edi::exports

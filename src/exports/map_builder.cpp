@@ -37,13 +37,13 @@ ScreenAction TransactionTypeScreen::press(int button, Platform&) {
     return ScreenAction::Close;
 }
 
-int CTL394MAPE(Platform& port) {
+int selectTransactionType(Platform& port) {
     TransactionTypeScreen screen;
     port.runScreen(screen);
     return screen.choice();
 }
 
-std::string CTL394MAPB(Platform& port, std::string_view question, std::string_view defaultText) {
+std::string askNumber(Platform& port, std::string_view question, std::string_view defaultText) {
     std::optional<std::string> typed = port.askTextOnce(question, question, defaultText, 3, "Continue");
     return typed ? *typed : std::string(defaultText);
 }
@@ -85,13 +85,13 @@ class Questions {
     // A number question asked again until the number is at most `max`.
     long long number(std::string_view question, long long defaultValue, long long max) {
         for (;;) {
-            long long n = leadingNumber(CTL394MAPB(port_, question, std::to_string(defaultValue)));
+            long long n = leadingNumber(askNumber(port_, question, std::to_string(defaultValue)));
             if (n <= max) return n;
             port_.messageBox("Must be 0 minimum " + std::to_string(max) + " maximum.", "Create Map");
         }
     }
 
-    void add(std::string_view name) { names_.CTL394MAPD(name); }
+    void add(std::string_view name) { names_.addName(name); }
     void add(Names names) {
         for (std::string_view n : names) add(n);
     }
@@ -454,8 +454,8 @@ MapBuilt buildFieldMap(Platform& port, const std::string& folder, int choice) {
     return built;
 }
 
-MapBuilt CTL394MAPA(Platform& port, const std::string& folder) {
-    return buildFieldMap(port, folder, CTL394MAPE(port));
+MapBuilt runMapBuilder(Platform& port, const std::string& folder) {
+    return buildFieldMap(port, folder, selectTransactionType(port));
 }
 
 }  // namespace edi::exports

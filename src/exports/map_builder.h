@@ -1,5 +1,5 @@
 #pragma once
-// The field map builder ("Create Map" on the Tools tab, CTL394MAPA): the user chooses a transaction type, answers
+// The field map builder ("Create Map" on the Tools tab, runMapBuilder): the user chooses a transaction type, answers
 // yes/no and number questions about the groups of fields to include, and the builder writes the names of the chosen
 // groups as an XML field map in the working folder, which the export then follows.
 #include <array>
@@ -41,17 +41,17 @@ class TransactionTypeScreen : public ScreenModel {
 };
 
 // CTL394MAPE: runs "Select Transaction Type"; 1 to 8 (default 1).
-int CTL394MAPE(Platform& port);
+int selectTransactionType(Platform& port);
 
 // CTL394MAPB: the number dialog: the question as title and text, an edit field holding `defaultText` (3 digits);
 // the text typed ("Continue"), or the default when the dialog was closed.
-std::string CTL394MAPB(Platform& port, std::string_view question, std::string_view defaultText);
+std::string askNumber(Platform& port, std::string_view question, std::string_view defaultText);
 
 // The names of a map as the builder collects them.
 class FieldMapNames {
   public:
     // CTL394MAPD: appends one field name.
-    void CTL394MAPD(std::string_view name) { names_.emplace_back(name); }
+    void addName(std::string_view name) { names_.emplace_back(name); }
     // The names in the order they were added.
     const std::vector<std::string>& names() const { return names_; }
     // The CSV form: the names joined by commas.
@@ -83,6 +83,6 @@ struct MapBuilt {
 MapBuilt buildFieldMap(Platform& port, const std::string& folder, int choice);
 
 // CTL394MAPA: the builder with the working folder `folder`: "Select Transaction Type", then buildFieldMap.
-MapBuilt CTL394MAPA(Platform& port, const std::string& folder);
+MapBuilt runMapBuilder(Platform& port, const std::string& folder);
 
 }  // namespace edi::exports

@@ -125,7 +125,7 @@ std::string DictionaryList::listed(std::string_view code) const {
 
 const std::vector<std::string>& DictionaryList::codes() const {
     std::call_once(once_, [this] {
-        for (const x12::CodePair& pair : x12::VXX12(entry_, element_, sub_, table_, 3).asCodeList())
+        for (const x12::CodePair& pair : x12::dictionaryQuery(entry_, element_, sub_, table_, 3).asCodeList())
             if (!pair.code.empty()) codes_.push_back(pair.code);
     });
     return codes_;

@@ -7,7 +7,7 @@
 namespace edi::print {
 
 // VXPRNTLINE: prints `text` one character at a time on `row`, character i (from 0) at column firstCol + i * step.
-void VXPRNTLINE(Platform& port, double firstCol, double row, double step, std::string_view text,
-                const PrinterFont& font);
+void printSpacedLine(Platform& port, double firstCol, double row, double step, std::string_view text,
+                     const PrinterFont& font);
 
 }  // namespace edi::print

@@ -157,13 +157,13 @@ ScreenAction RemitListingScreen::press(int button, Platform& port) {
             return ScreenAction::Close;
         case Select:
             if (listing_.claims == 0 || current_ < 1 || current_ > listing_.claims) return ScreenAction::Stay;
-            CTLD39413(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, 1, context_.file);
+            claimPaymentView(port, data_, static_cast<std::int64_t>(current_), 1, nullptr, 1, context_.file);
             return ScreenAction::Refresh;
         case ViewData:
-            x12::CTLD39420(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
+            x12::segmentDataView(port, context_.file, data_.store(), data_.delims(), 1, context_.merged);
             return ScreenAction::Refresh;
         case Search: {
-            const std::string typed = x12::CTL394SEEK(port, lastSearch_);
+            const std::string typed = x12::askSearchText(port, lastSearch_);
             const std::string_view text = trimRight(typed, kBlankTab);
             if (text.empty()) return ScreenAction::Stay;
             lastSearch_ = std::string(text);
@@ -205,7 +205,7 @@ RemitClaimScreen::RemitClaimScreen(RemitData& data, std::int64_t n, std::string 
 }
 
 void RemitClaimScreen::rebuild() {
-    lines_ = shownLines(CTL39407E(data_, n_, kFileItem, view_));
+    lines_ = shownLines(claimPaymentViewLines(data_, n_, kFileItem, view_));
     current_ = 1;
 }
 
@@ -272,7 +272,7 @@ void appendClaimText(std::string& out, const std::vector<std::string>& lines, in
 
 // Claim n's lines for a report: the views read claims by file_item, the EOB by set_item.
 std::vector<std::string> claimText(RemitData& data, std::int64_t n, int view) {
-    return view == 3 ? CTL39407Y(data, n, kSetItem) : CTL39407E(data, n, kFileItem, view);
+    return view == 3 ? eobLines(data, n, kSetItem) : claimPaymentViewLines(data, n, kFileItem, view);
 }
 
 // Appends claim n's part of a report to `out`, reading through `data`.
@@ -312,8 +312,8 @@ bool writeClaimParts(const RemitData& d, std::int64_t n, Sink& out, const ClaimP
 
 }  // namespace
 
-std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view,
-                      const std::string& file) {
+std::string claimPaymentView(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf, int view,
+                             const std::string& file) {
     if (mode < 100 || mode > 104) {
         RemitClaimScreen screen(data, n, file);
         port.runScreen(screen);
@@ -329,15 +329,15 @@ std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode,
         case 103: {
             if (!pdf) return {};
             const double size = view == 3 ? 6 : 8;
-            pdf::PDFNEWPAGE(*pdf, size);
-            pdf::PDFATSAY(*pdf, "Claim # :" + std::to_string(n), 750, 20, size, true);
+            pdf::newPdfPage(*pdf, size);
+            pdf::pdfText(*pdf, "Claim # :" + std::to_string(n), 750, 20, size, true);
             double row = 730;
             for (const std::string& l : lines) {
                 if (row < 40) {
-                    pdf::PDFNEWPAGE(*pdf, size);
+                    pdf::newPdfPage(*pdf, size);
                     row = 750;
                 }
-                pdf::PDFATSAY(*pdf, l, row, 20, size, true);
+                pdf::pdfText(*pdf, l, row, 20, size, true);
                 row -= 12;
             }
             return {};
@@ -348,7 +348,8 @@ std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode,
     }
 }
 
-bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& context, Sink& out, pdf::PdfDocument* pdf) {
+bool remittanceListing(Platform& port, RemitData& d, int mode, const RemitContext& context, Sink& out,
+                       pdf::PdfDocument* pdf) {
     if (mode == 200) {
         for (const std::string& row : buildRemitListing(d).rows) {
             out.write(row);
@@ -396,7 +397,7 @@ bool CTLD39407(Platform& port, RemitData& d, int mode, const RemitContext& conte
             advance);
     } else if (mode == 103) {
         for (std::int64_t i = 1; i <= n; ++i) {
-            CTLD39413(port, d, i, 103, pdf);
+            claimPaymentView(port, d, i, 103, pdf);
             advance(i);
         }
     } else {
@@ -452,7 +453,7 @@ void openRemitListing(Platform& port, const x12::SegmentStore& store, const std:
                       x12::Delims delims, const RemitContext& context) {
     RemitData data(store, index, store.size(), delims);
     StringSink none;
-    CTLD39407(port, data, 1, context, none);
+    remittanceListing(port, data, 1, context, none);
 }
 
 }  // namespace edi::remit

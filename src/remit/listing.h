@@ -110,14 +110,14 @@ std::vector<std::string> shownLines(std::vector<std::string> lines);
 // CTLD39413: claim n's detail lines (`view` 1 detail, 2 loop summary, 3 the EOB) in `mode`: 100 joined with CR LF,
 // 101 joined with "<BR>" (escaped), 102 each followed by "\par" and CR LF (escaped); 103 writes them on pages of
 // `pdf` under "Claim # :" n; any other mode runs the remittance claim dialog (over the loaded `file`).
-std::string CTLD39413(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf = nullptr,
-                      int view = 1, const std::string& file = {});
+std::string claimPaymentView(Platform& port, RemitData& data, std::int64_t n, int mode, pdf::PdfDocument* pdf = nullptr,
+                             int view = 1, const std::string& file = {});
 
 // CTLD39407: the remittance listing in `mode`: 100 text, 101 HTML body, 102 RTF body written into `out` claim by
 // claim; 103 writes every claim into `pdf`; 200 writes the rows, each followed by LF; any other mode runs the listing
 // dialog. False when the sink failed (the output stops at the claim where it failed).
-bool CTLD39407(Platform& port, RemitData& data, int mode, const RemitContext& context, Sink& out,
-               pdf::PdfDocument* pdf = nullptr);
+bool remittanceListing(Platform& port, RemitData& data, int mode, const RemitContext& context, Sink& out,
+                       pdf::PdfDocument* pdf = nullptr);
 
 // The viewer's entry for an 835 set: runs the listing dialog over `store` (item index `index`).
 void openRemitListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,

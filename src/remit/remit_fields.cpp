@@ -297,50 +297,51 @@ std::vector<CasTriple> RemitData::lineCas(std::int64_t n, std::int64_t k, int se
 
 // ---- stateless entry points
 
-std::string CTL39407AC(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                       x12::Delims delims, std::string_view name) {
+std::string remitTransactionField(const x12::SegmentStore& store, std::size_t rowCount,
+                                  const std::vector<std::size_t>& index, x12::Delims delims, std::string_view name) {
     RemitData d(store, index, rowCount, delims);
     return d.transField(name);
 }
 
-std::string CTL39407AB(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                       x12::Delims delims, std::int64_t n, std::string_view name, int selector) {
+std::string remitClaimField(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                            x12::Delims delims, std::int64_t n, std::string_view name, int selector) {
     RemitData d(store, index, rowCount, delims);
     return d.claimField(n, name, selector);
 }
 
-std::string CTL39407AE(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                       x12::Delims delims, std::int64_t n, std::string_view name, std::int64_t k, int selector) {
+std::string remitServiceLineField(const x12::SegmentStore& store, std::size_t rowCount,
+                                  const std::vector<std::size_t>& index, x12::Delims delims, std::int64_t n,
+                                  std::string_view name, std::int64_t k, int selector) {
     RemitData d(store, index, rowCount, delims);
     return d.lineField(n, name, k, selector);
 }
 
-std::size_t CTL39407AA(const x12::SegmentStore& store, std::size_t rowCount, std::string_view id) {
+std::size_t countRowsWithId(const x12::SegmentStore& store, std::size_t rowCount, std::string_view id) {
     static const std::vector<std::size_t> kNoIndex;
     RemitData d(store, kNoIndex, rowCount, store.delims());
     return d.segmentCount(id);
 }
 
-std::size_t CTL39407A(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                      std::int64_t n, int selector) {
+std::size_t countSvcRows(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                         std::int64_t n, int selector) {
     RemitData d(store, index, rowCount, store.delims());
     return d.lineCount(n, selector);
 }
 
-std::size_t CTL39407O(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                      std::int64_t n, int selector) {
+std::size_t countPlbRows(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                         std::int64_t n, int selector) {
     RemitData d(store, index, rowCount, store.delims());
     return d.plbCount(n, selector);
 }
 
 // ---- code texts
 
-std::string CTL00015(std::string_view code) {
+std::string reasonCodeText(std::string_view code) {
     static const fields::CodeTexts& carc = fields::CodeTexts::resource("remit/codes/carc.tsv");
     return carc.text(code);
 }
 
-std::string CTL00016(std::string_view code) {
+std::string remarkCodeText(std::string_view code) {
     static const fields::CodeTexts& rarc = fields::CodeTexts::resource("remit/codes/rarc.tsv");
     return rarc.text(code);
 }
@@ -373,12 +374,12 @@ void descriptionLines(std::string_view label, const std::string& text, std::vect
 
 }  // namespace
 
-void CTL39407AG(std::string_view code, std::vector<std::string>& lines) {
-    descriptionLines("Reason Description = ", CTL00015(code), lines);
+void appendReasonDescription(std::string_view code, std::vector<std::string>& lines) {
+    descriptionLines("Reason Description = ", reasonCodeText(code), lines);
 }
 
-void CTL39407AH(std::string_view code, std::vector<std::string>& lines) {
-    descriptionLines("Remark Description = ", CTL00016(code), lines);
+void appendRemarkDescription(std::string_view code, std::vector<std::string>& lines) {
+    descriptionLines("Remark Description = ", remarkCodeText(code), lines);
 }
 
 }  // namespace edi::remit

@@ -78,9 +78,9 @@ class RemitData {
     std::string transField(const fields::ResolvedField& f) { return transValue(f); }
     // The same value without a copy: the data keeps each transaction value for its whole life.
     const std::string& transValue(const fields::ResolvedField& f);
-    // CTL39407AB for a resolved name.
+    // remitClaimField for a resolved name.
     std::string claimField(std::int64_t n, const fields::ResolvedField& f, int selector);
-    // CTL39407AE for a resolved name.
+    // remitServiceLineField for a resolved name.
     std::string lineField(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
     // Any field by its level, for a resolved name.
     std::string field(std::int64_t n, const fields::ResolvedField& f, std::int64_t k, int selector);
@@ -165,30 +165,31 @@ class RemitData {
 };
 
 // CTL39407AC: transaction-level field `name` of the loaded data.
-std::string CTL39407AC(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                       x12::Delims delims, std::string_view name);
+std::string remitTransactionField(const x12::SegmentStore& store, std::size_t rowCount,
+                                  const std::vector<std::size_t>& index, x12::Delims delims, std::string_view name);
 // CTL39407AB: claim-level field `name` of claim n under counter `selector`.
-std::string CTL39407AB(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                       x12::Delims delims, std::int64_t n, std::string_view name, int selector);
+std::string remitClaimField(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                            x12::Delims delims, std::int64_t n, std::string_view name, int selector);
 // CTL39407AE: service-line field `name` of line k of claim n under counter `selector`.
-std::string CTL39407AE(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                       x12::Delims delims, std::int64_t n, std::string_view name, std::int64_t k, int selector);
+std::string remitServiceLineField(const x12::SegmentStore& store, std::size_t rowCount,
+                                  const std::vector<std::size_t>& index, x12::Delims delims, std::int64_t n,
+                                  std::string_view name, std::int64_t k, int selector);
 // CTL39407AA: number of rows with identifier `id`.
-std::size_t CTL39407AA(const x12::SegmentStore& store, std::size_t rowCount, std::string_view id);
+std::size_t countRowsWithId(const x12::SegmentStore& store, std::size_t rowCount, std::string_view id);
 // CTL39407A: number of SVC rows of claim n.
-std::size_t CTL39407A(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                      std::int64_t n, int selector);
+std::size_t countSvcRows(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                         std::int64_t n, int selector);
 // CTL39407O: number of PLB rows that carry claim n.
-std::size_t CTL39407O(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
-                      std::int64_t n, int selector);
+std::size_t countPlbRows(const x12::SegmentStore& store, std::size_t rowCount, const std::vector<std::size_t>& index,
+                         std::int64_t n, int selector);
 
 // CTL00015: the text of claim adjustment reason code `code`; the code itself when unknown.
-std::string CTL00015(std::string_view code);
+std::string reasonCodeText(std::string_view code);
 // CTL00016: the text of remittance advice remark code `code`; the code itself when unknown.
-std::string CTL00016(std::string_view code);
+std::string remarkCodeText(std::string_view code);
 // CTL39407AG: appends the wrapped "Reason Description = " lines of reason code `code` to `lines`.
-void CTL39407AG(std::string_view code, std::vector<std::string>& lines);
+void appendReasonDescription(std::string_view code, std::vector<std::string>& lines);
 // CTL39407AH: appends the wrapped "Remark Description = " lines of remark code `code` to `lines`.
-void CTL39407AH(std::string_view code, std::vector<std::string>& lines);
+void appendRemarkDescription(std::string_view code, std::vector<std::string>& lines);
 
 }  // namespace edi::remit

@@ -17,12 +17,12 @@ x12::SetTypeScreens remitSetScreens() {
     s.detail = [](Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                   std::int64_t item) {
         RemitData data(store, index, store.size(), store.delims());
-        return CTLD39413(port, data, item, 100);
+        return claimPaymentView(port, data, item, 100);
     };
     s.select = [](Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                   std::int64_t item, const std::string& file) {
         RemitData data(store, index, store.size(), store.delims());
-        CTLD39413(port, data, item, 2, nullptr, 1, file);
+        claimPaymentView(port, data, item, 2, nullptr, 1, file);
     };
     return s;
 }

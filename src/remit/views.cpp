@@ -224,12 +224,12 @@ std::vector<std::string> detailView(RemitData& d, std::int64_t n, int selector) 
     const std::string reason = x.c(named<"CLMADJCODE">());
     if (!reason.empty()) {
         x.add("Claim Adjustment Reason Code = " + reason);
-        CTL39407AG(reason, x.lines);
+        appendReasonDescription(reason, x.lines);
     }
     const std::string remark = x.c(named<"CLMREMARKCODE">());
     if (!remark.empty()) {
         x.add("Claim Remark Code = " + remark);
-        CTL39407AH(remark, x.lines);
+        appendRemarkDescription(remark, x.lines);
     }
     const std::string adjusted = x.c(named<"CLMADJAMT">());
     if (!adjusted.empty()) x.add("Claim Adjustment Amount = " + moneyForm(adjusted));
@@ -327,11 +327,11 @@ void right9(std::string& row, const std::string& amount) {
 
 }  // namespace
 
-std::vector<std::string> CTL39407E(RemitData& data, std::int64_t n, int selector, int view) {
+std::vector<std::string> claimPaymentViewLines(RemitData& data, std::int64_t n, int selector, int view) {
     return view == 2 ? loopView(data, n, selector) : detailView(data, n, selector);
 }
 
-std::vector<std::string> CTL39407Y(RemitData& d, std::int64_t n, int selector) {
+std::vector<std::string> eobLines(RemitData& d, std::int64_t n, int selector) {
     ClaimText x(d, n, selector);
     x.add("Explanation of Benefits");
     x.blank();

@@ -11,9 +11,9 @@
 namespace edi::remit {
 
 // CTL39407E: the lines of claim n's detail view (view 1) or loop summary view (view 2) under counter `selector`.
-std::vector<std::string> CTL39407E(RemitData& data, std::int64_t n, int selector, int view);
+std::vector<std::string> claimPaymentViewLines(RemitData& data, std::int64_t n, int selector, int view);
 // CTL39407Y: the explanation-of-benefits lines of claim n under counter `selector`.
-std::vector<std::string> CTL39407Y(RemitData& data, std::int64_t n, int selector);
+std::vector<std::string> eobLines(RemitData& data, std::int64_t n, int selector);
 
 // The EOB's service-line header.
 inline constexpr std::string_view kEobHeader =

@@ -12,17 +12,17 @@ MainWindowModel::MainWindowModel(Platform& port, std::string startFolder, std::s
                                  std::string workFolder)
     : port_(port),
       viewer_([](Platform& p, const std::string& code, const std::string& start, const std::string& file, int mode) {
-          return CTLD39400(p, code, start, file, mode);
+          return runViewer(p, code, start, file, mode);
       }),
       productCode_(std::move(productCode)),
       workFolder_(std::move(workFolder)),
       startFolder_(std::move(startFolder)) {
     // The data folder is remembered in the recent-list file. The claims tables do not exist yet, so the
     // scanned-file list stays empty.
-    dataFolder_ = CTL49700M(productCode_, "", workFolder_);
+    dataFolder_ = storedDataFolder(productCode_, "", workFolder_);
 }
 
-std::string MainWindowModel::VXSELECT(const std::string& file) {
+std::string MainWindowModel::selectAndView(const std::string& file) {
     std::string chosen = file.empty() ? chooseFile() : file;
     if (!chosen.empty()) viewer_(port_, productCode_, startFolder_, chosen, 1);
     return chosen;
@@ -35,15 +35,15 @@ std::string MainWindowModel::chooseFile() {
 // Each list records the file as soon as it is chosen, before the viewer runs: a viewer that never returns (a crash,
 // a killed program) must not lose the entry.
 void MainWindowModel::openRecent(const std::string& file) {
-    if (!tellUnrecorded(port_, file)) SAVEMRU(productCode_, file, workFolder_);
-    VXSELECT(file);
+    if (!tellUnrecorded(port_, file)) recordMenuRecent(productCode_, file, workFolder_);
+    selectAndView(file);
 }
 
 void MainWindowModel::viewFromMenu() {
     std::string file = chooseFile();
     if (file.empty()) return;
-    if (!tellUnrecorded(port_, file)) SAVEMRU(productCode_, file, workFolder_);
-    VXSELECT(file);
+    if (!tellUnrecorded(port_, file)) recordMenuRecent(productCode_, file, workFolder_);
+    selectAndView(file);
 }
 
 void MainWindowModel::viewFromToolbar() {
@@ -52,13 +52,13 @@ void MainWindowModel::viewFromToolbar() {
 
 void MainWindowModel::viewFile(const std::string& file) {
     if (file.empty()) return;
-    if (!tellUnrecorded(port_, file)) X12VIEWMRUW(productCode_, file, workFolder_);
-    VXSELECT(file);
+    if (!tellUnrecorded(port_, file)) recordToolbarRecent(productCode_, file, workFolder_);
+    selectAndView(file);
 }
 
 void MainWindowModel::viewToolbarRecent(int key) {
-    X12RUNMRU(
-        productCode_, key, [this](const std::string& f) { VXSELECT(f); }, workFolder_);
+    openMenuRecent(
+        productCode_, key, [this](const std::string& f) { selectAndView(f); }, workFolder_);
 }
 
 void MainWindowModel::clearRecentFiles() {
@@ -74,7 +74,7 @@ std::vector<std::string> MainWindowModel::recentCaptions() const {
 }
 
 std::vector<RecentItem> MainWindowModel::toolbarRecent() const {
-    return X12VIEWMRUR(productCode_, workFolder_);
+    return toolbarRecentItems(productCode_, workFolder_);
 }
 
 void MainWindowModel::setFolderFromDialog() {
@@ -84,35 +84,35 @@ void MainWindowModel::setFolderFromDialog() {
 }
 
 void MainWindowModel::chooseDataFolder(const std::string& folder, int origin) {
-    dataFolder_ = CTL49700K(port_, productCode_, folder, dataFolder_, origin, workFolder_);
+    dataFolder_ = offerDataFolder(port_, productCode_, folder, dataFolder_, origin, workFolder_);
 }
 
 TreeNode MainWindowModel::folderTree() const {
-    return CTL49700J(productCode_, workFolder_);
+    return availableFoldersTree(productCode_, workFolder_);
 }
 
 TreeNode MainWindowModel::mapTree() const {
-    return CTL49700N("*.xml", workFolder_);
+    return availableMapsTree("*.xml", workFolder_);
 }
 
 void MainWindowModel::mapChosen(const std::string& file) {
-    if (!file.empty()) CTL49700O(port_, file);
+    if (!file.empty()) openMapInEditor(port_, file);
 }
 
 void MainWindowModel::createMap() {
-    exports::CTL394MAPA(port_, workFolder_);
+    exports::runMapBuilder(port_, workFolder_);
 }
 
 void MainWindowModel::deidentify() {
-    tools::CTLD49200(port_, startFolder_);
+    tools::chooseAndDeidentify(port_, startFolder_);
 }
 
 void MainWindowModel::viewHl7() {
-    tools::CTLD48700(port_, dataFolder_, "");
+    tools::runHl7Viewer(port_, dataFolder_, "");
 }
 
 void MainWindowModel::viewCsv() {
-    tools::CTLD48200(port_, 1, startFolder_, "");
+    tools::runCsvViewer(port_, 1, startFolder_, "");
 }
 
 bool MainWindowModel::openDocumentation(const std::string& page) {

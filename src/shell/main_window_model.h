@@ -28,7 +28,7 @@ class MainWindowModel {
 
     // VXSELECT: with an empty name the file dialog chooses one; a name opens in the viewer. Returns the name
     // ("" when the dialog was cancelled).
-    std::string VXSELECT(const std::string& file);
+    std::string selectAndView(const std::string& file);
     // Opens `file` as the recent-file menu does: the viewer, then the file moves to the top of the menu list.
     void openRecent(const std::string& file);
     // "ANSI X12 EDI Viewer": the file dialog and the viewer; the chosen file goes to the top of the menu list.

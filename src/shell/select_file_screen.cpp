@@ -23,8 +23,8 @@ ScreenAction SelectFileScreen::press(int button, Platform&) {
     return model_.closed() ? ScreenAction::Close : ScreenAction::Stay;
 }
 
-std::string X12SELECTMRU(Platform& port, std::string_view productCode, const std::string& currentFile,
-                         const std::string& folder) {
+std::string selectFileToLoad(Platform& port, std::string_view productCode, const std::string& currentFile,
+                             const std::string& folder) {
     SelectFileScreen screen(port, productCode, currentFile, folder);
     port.runScreen(screen);
     return screen.result();

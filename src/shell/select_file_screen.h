@@ -17,7 +17,7 @@ class SelectFileScreen : public ScreenModel {
     std::string title() const override { return std::string(SelectFileModel::kTitle); }
     std::string heading() const override { return std::string(SelectFileModel::kHeading); }
     std::size_t lineCount() const override { return model_.browse().length(); }
-    std::string line(std::size_t i) const override { return X12DISPMRU(model_.browse().lines(), i); }
+    std::string line(std::size_t i) const override { return recentListEntry(model_.browse().lines(), i); }
     std::size_t current() const override { return model_.browse().position(); }
     void setCurrent(std::size_t i) override { model_.browse().goTo(i); }
     enum Button { Select, LocateNewFile, Cancel };
@@ -37,7 +37,7 @@ class SelectFileScreen : public ScreenModel {
 
 // X12SELECTMRU: runs "Select File to Load" through the port and returns the chosen path, or `currentFile` when the
 // user cancels.
-std::string X12SELECTMRU(Platform& port, std::string_view productCode, const std::string& currentFile,
-                         const std::string& folder = {});
+std::string selectFileToLoad(Platform& port, std::string_view productCode, const std::string& currentFile,
+                             const std::string& folder = {});
 
 }  // namespace edi

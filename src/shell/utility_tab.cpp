@@ -22,13 +22,13 @@ const SetTypeScreens* screensOf(const std::string& type) {
 }
 }  // namespace
 
-std::size_t CTL49700Q(const SegmentStore& store, std::size_t item) {
+std::size_t firstRowOfItem(const SegmentStore& store, std::size_t item) {
     for (std::size_t r = 1; r <= store.size(); ++r)
         if (store.fileItem(r) == static_cast<std::int64_t>(item)) return r;
     return store.size();
 }
 
-std::string CTL49700F(const SegmentStore& store, std::size_t row, std::string_view type, int form) {
+std::string itemLabelOfRow(const SegmentStore& store, std::size_t row, std::string_view type, int form) {
     if (row < 1 || row > store.size()) return {};
     std::string number = store.numText(row, NumField::FileItem);
     if (number.empty() || form == 1) return number;
@@ -37,11 +37,11 @@ std::string CTL49700F(const SegmentStore& store, std::size_t row, std::string_vi
     return number;
 }
 
-std::string CTL49700H(std::size_t row, std::size_t count) {
+std::string segmentPositionText(std::size_t row, std::size_t count) {
     return "Segment " + std::to_string(row) + " of " + std::to_string(count);
 }
 
-SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::size_t item) {
+SegmentTree buildSegmentTree(const SegmentStore& store, const std::string& file, std::size_t item) {
     SegmentTree tree;
     tree.root = "File:" + file;
     if (store.size() == 0) return tree;
@@ -50,7 +50,7 @@ SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::s
         tree.lastRow = store.size();
         return tree;
     }
-    std::size_t first = CTL49700Q(store, item);
+    std::size_t first = firstRowOfItem(store, item);
     if (store.fileItem(first) != static_cast<std::int64_t>(item)) return tree;
     std::size_t last = first;
     while (last + 1 <= store.size() && store.fileItem(last + 1) == static_cast<std::int64_t>(item)) ++last;
@@ -59,11 +59,11 @@ SegmentTree CTL49700S(const SegmentStore& store, const std::string& file, std::s
     return tree;
 }
 
-bool CTL49700I(const std::string& file) {
+bool utilityTabEnabled(const std::string& file) {
     return isRegularFile(file);
 }
 
-std::vector<std::string> CTL49700P(const UtilityTab& tab) {
+std::vector<std::string> itemListLines(const UtilityTab& tab) {
     // The listing lines in list mode of the types that have a listing (837 claims ...).
     const SetTypeScreens* screens = screensOf(tab.type());
     if (screens && screens->listLines) return screens->listLines(tab.store(), tab.itemIndex());
@@ -71,7 +71,7 @@ std::vector<std::string> CTL49700P(const UtilityTab& tab) {
 }
 
 std::string claimTypeOf(const SegmentStore& store) {
-    std::string guide = CTL39400AB(store, 1, 3, "ST");
+    std::string guide = envelopeValue(store, 1, 3, "ST");
     if (guide.find("X222") != std::string::npos || guide.find("X098") != std::string::npos) return "PROFESSIONAL";
     if (guide.find("X223") != std::string::npos || guide.find("X096") != std::string::npos) return "INSTITUTIONAL";
     if (guide.find("X224") != std::string::npos || guide.find("X097") != std::string::npos) return "DENTAL";
@@ -79,7 +79,7 @@ std::string claimTypeOf(const SegmentStore& store) {
 }
 
 void UtilityTab::loadFile(Platform& port) {
-    std::string chosen = X12SELECTMRU(port, productCode_, file_, folder_);
+    std::string chosen = selectFileToLoad(port, productCode_, file_, folder_);
     if (chosen.empty()) return;
     load(port, chosen);
 }
@@ -91,29 +91,29 @@ void UtilityTab::load(Platform& port, const std::string& file) {
     options.wholeFileItems = true;
     store_ = x12::loadFile(port, file, options).store;
     file_ = file;
-    type_ = CTL39400AB(store_, 1, 1, "ST");
-    currentRow_ = CTL49700Q(store_, 1);
-    itemIndex_ = CTL39400C(store_, 1);
-    listLines_ = CTL49700P(*this);
+    type_ = envelopeValue(store_, 1, 1, "ST");
+    currentRow_ = firstRowOfItem(store_, 1);
+    itemIndex_ = buildItemIndex(store_, 1);
+    listLines_ = itemListLines(*this);
     listSelection_ = listLines_.empty() ? 0 : 1;
-    enabled_ = CTL49700I(file);
+    enabled_ = utilityTabEnabled(file);
     refreshLabels();
     // The tree shows every segment of the file until an item is chosen; the pane shows the current segment.
-    tree_ = CTL49700S(store_, file_, 0);
+    tree_ = buildSegmentTree(store_, file_, 0);
     chooseTreeRow(currentRow_);
 }
 
 void UtilityTab::refreshLabels() {
-    itemLabel_ = CTL49700F(store_, currentRow_, type_, 0);
-    statusLine_ = CTL49700H(currentRow_, store_.size());
+    itemLabel_ = itemLabelOfRow(store_, currentRow_, type_, 0);
+    statusLine_ = segmentPositionText(currentRow_, store_.size());
 }
 
 void UtilityTab::chooseItem(Platform& port, std::size_t item) {
     if (!enabled_ || item == 0) return;
     listSelection_ = item;
-    currentRow_ = CTL49700Q(store_, item);
+    currentRow_ = firstRowOfItem(store_, item);
     refreshLabels();
-    tree_ = CTL49700S(store_, file_, item);
+    tree_ = buildSegmentTree(store_, file_, item);
     // The item view's text (mode 100) is the item's detail where the type has one (the claim view of an 837);
     // other types show the item's first segment.
     const SetTypeScreens* screens = screensOf(type_);
@@ -129,13 +129,13 @@ void UtilityTab::chooseTreeRow(std::size_t row) {
     // The chosen segment becomes the tab's current row: the status line and the item label follow it.
     currentRow_ = row;
     refreshLabels();
-    paneText_ = CTL49700U(store_.displayText(row), store_.delims().elem);
+    paneText_ = segmentBlockText(store_.displayText(row), store_.delims().elem);
 }
 
 void UtilityTab::openSegment(Platform& port, std::size_t row) {
     if (!enabled_ || row < 1 || row > store_.size()) return;
     chooseTreeRow(row);
-    CTLD39401(port, store_.segId(row), store_.displayText(row), store_.delims(), type_);
+    showSegmentScreen(port, store_.segId(row), store_.displayText(row), store_.delims(), type_);
 }
 
 std::string UtilityTab::treeChildText(std::size_t i) const {
@@ -146,7 +146,7 @@ std::string UtilityTab::treeChildText(std::size_t i) const {
 
 void UtilityTab::search(Platform& port, std::string_view text) {
     if (!enabled_) return;
-    currentRow_ = CTL39420A(port, store_, text, currentRow_);
+    currentRow_ = findNextRow(port, store_, text, currentRow_);
     refreshLabels();
     std::int64_t item = store_.fileItem(currentRow_);
     if (item > 0 && static_cast<std::size_t>(item) <= listLines_.size())
@@ -165,7 +165,7 @@ void UtilityTab::select(Platform& port) {
         return;
     }
     if (currentRow_ >= 1 && currentRow_ <= store_.size())
-        CTLD39401(port, store_.segId(currentRow_), store_.displayText(currentRow_), store_.delims(), type_);
+        showSegmentScreen(port, store_.segId(currentRow_), store_.displayText(currentRow_), store_.delims(), type_);
 }
 
 void UtilityTab::options(Platform& port) {
@@ -197,7 +197,7 @@ ScreenAction OptionsScreen::press(int button, Platform& port) {
                 request.productCode = tab_->productCode();
                 request.folder = tab_->folder();
                 request.context[0] = tab_->file();
-                exports::CTLD39404(port, request, exports::kExportMode);
+                exports::exportDialog(port, request, exports::kExportMode);
             }
             break;
         case Format:

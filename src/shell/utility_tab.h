@@ -20,16 +20,16 @@ struct SegmentTree {
 };
 
 // CTL49700Q: the first row whose file_item equals `item`; the last row when none.
-std::size_t CTL49700Q(const x12::SegmentStore& store, std::size_t item);
+std::size_t firstRowOfItem(const x12::SegmentStore& store, std::size_t item);
 // CTL49700F: the item label of `row`: form 0 "Claim-"/"Remittance-" + file_item for 837/835, the number alone for
 // other types, "" when the row has no item; form 1 the number alone.
-std::string CTL49700F(const x12::SegmentStore& store, std::size_t row, std::string_view type, int form);
+std::string itemLabelOfRow(const x12::SegmentStore& store, std::size_t row, std::string_view type, int form);
 // CTL49700H: "Segment " row " of " count.
-std::string CTL49700H(std::size_t row, std::size_t count);
+std::string segmentPositionText(std::size_t row, std::size_t count);
 // CTL49700S: the tree of item `item` (0: every segment) under the node "File:" + file.
-SegmentTree CTL49700S(const x12::SegmentStore& store, const std::string& file, std::size_t item);
+SegmentTree buildSegmentTree(const x12::SegmentStore& store, const std::string& file, std::size_t item);
 // CTL49700I: true when `file` exists (the tab's controls are enabled then).
-bool CTL49700I(const std::string& file);
+bool utilityTabEnabled(const std::string& file);
 class UtilityTab {
   public:
     explicit UtilityTab(std::string productCode = "VXK4R208", std::string folder = {})
@@ -89,7 +89,7 @@ class UtilityTab {
 };
 
 // CTL49700P: the item list lines of the loaded file (the listings of claims and claim payments in list mode).
-std::vector<std::string> CTL49700P(const UtilityTab& tab);
+std::vector<std::string> itemListLines(const UtilityTab& tab);
 // The claim type of an 837 store ("PROFESSIONAL", "INSTITUTIONAL", "DENTAL" or "").
 std::string claimTypeOf(const x12::SegmentStore& store);
 

@@ -146,17 +146,17 @@ std::string openSetScreen(Platform& port, ViewerContext& context) {
         return {};
     }
     // The other set types open the segment data view.
-    return x12::CTLD39420(port, context.file, *context.store, context.delims, 2, context.quiet);
+    return x12::segmentDataView(port, context.file, *context.store, context.delims, 2, context.quiet);
 }
 
-std::string CTLD39400(Platform& port, const std::string&, const std::string& startFolder, const std::string& given,
+std::string runViewer(Platform& port, const std::string&, const std::string& startFolder, const std::string& given,
                       int mode, const std::string& settingsFile) {
     ViewerContext ctx;
     ctx.mode = mode;
-    std::string mask = CTL39400L(1, settingsFile).text;
+    std::string mask = readViewerSetting(1, settingsFile).text;
     if (mask.empty()) mask = "*.*";
     for (int selector = 100; selector <= 111; ++selector)
-        ctx.fieldLists.push_back(CTL39400L(selector, settingsFile).list);
+        ctx.fieldLists.push_back(readViewerSetting(selector, settingsFile).list);
 
     std::string file = given;
     if (file.empty() || !isRegularFile(file)) {
@@ -165,7 +165,7 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
         file = *chosen;
     }
     ctx.file = file;
-    ctx.loops = CTL39400AC();
+    ctx.loops = loopIdentifiers();
     SegmentStore whole;
     if (std::optional<Preloaded> loaded = takePreloaded(port, file)) {
         ctx.delims = loaded->delims;
@@ -182,8 +182,8 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
     std::size_t sets = counts.sets;
     if (interchanges == 1 && sets > 1 &&
         !port.askYesNo("Would you like to see the individual batchs?", " Multiple Set Batch File.", true)) {
-        whole = CTL39400AH(whole, sets);
-        sets = CTL39400AA(whole, "ST");
+        whole = mergeTransactionSets(whole, sets);
+        sets = countRowsOfKind(whole, "ST");
         ctx.quiet = true;
     }
 
@@ -193,29 +193,29 @@ std::string CTLD39400(Platform& port, const std::string&, const std::string& sta
         // The whole store is shown as it is; a chosen interchange or set is a new store held here.
         std::optional<SegmentStore> interchange, set;
         SegmentStore* current = &whole;
-        std::vector<std::size_t> index = CTL39400C(whole, 1);
+        std::vector<std::size_t> index = buildItemIndex(whole, 1);
         if (interchanges > 1) {
             InterchangeChoiceScreen choice(whole, ctx.delims, file);
             port.runScreen(choice);
             if (!choice.chosen()) break;
             interchange = std::move(choice.chosen());
             current = &*interchange;
-            index = CTL39400C(*current, 3);
+            index = buildItemIndex(*current, 3);
             choiceShown = true;
         }
-        if ((current == &whole ? sets : CTL39400AA(*current, "ST")) > 1) {
+        if ((current == &whole ? sets : countRowsOfKind(*current, "ST")) > 1) {
             if (++cycles > sets) break;
             SetChoiceScreen choice(*current, ctx.delims, file);
             port.runScreen(choice);
             if (!choice.chosen()) break;
             set = std::move(choice.chosen());
             current = &*set;
-            std::string type = CTL39400AB(*current, 1, 1, "ST");
-            index = CTL39400C(*current, type == "835" ? 2 : type == "837" ? 3 : 1);
+            std::string type = envelopeValue(*current, 1, 1, "ST");
+            index = buildItemIndex(*current, type == "835" ? 2 : type == "837" ? 3 : 1);
             choiceShown = true;
         }
-        ctx.type = CTL39400AB(*current, 1, 1, "ST");
-        ctx.version = CTL39400AB(*current, 1, 4, "ISA");
+        ctx.type = envelopeValue(*current, 1, 1, "ST");
+        ctx.version = envelopeValue(*current, 1, 4, "ISA");
         ctx.store = current;
         ctx.itemIndex = std::move(index);
         openSetScreen(port, ctx);

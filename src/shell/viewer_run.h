@@ -10,7 +10,7 @@ namespace edi::shell {
 
 // CTLD39400: the viewer run on `file` (the file dialog when it is empty or missing). Returns the message of a
 // refused file, else "".
-std::string CTLD39400(Platform& port, const std::string& productCode, const std::string& startFolder,
+std::string runViewer(Platform& port, const std::string& productCode, const std::string& startFolder,
                       const std::string& file, int mode = 1, const std::string& settingsFile = "vx.ini");
 
 // The file the program was started with, read, checked and loaded on another thread while the windows are made,

@@ -45,15 +45,15 @@ const fields::FieldTable& statusFields() {
     return table;
 }
 
-std::string CTL39410E(std::string_view code) {
+std::string categoryCodeText(std::string_view code) {
     return fields::CodeTexts::resource("status/codes/category.tsv").text(code);
 }
 
-std::string CTL39410H(std::string_view code) {
+std::string statusCodeText(std::string_view code) {
     return fields::CodeTexts::resource("status/codes/status.tsv").text(code);
 }
 
-std::size_t CTL39410AA(const x12::SegmentStore& store, std::size_t rowCount) {
+std::size_t countSubscriberLevels(const x12::SegmentStore& store, std::size_t rowCount) {
     std::size_t n = 0;
     for (std::size_t r = 1; r < rowCount && r <= store.size(); ++r)
         if (store.kind(r) == x12::SegKind::HL && store.element(r, 3) == "22") ++n;
@@ -66,7 +66,7 @@ StatusData::StatusData(const x12::SegmentStore& store, const std::vector<std::si
       rowCount_(rowCount),
       delims_(delims),
       reader_(store, index, rowCount, delims, statusFields().layout()),
-      subscribers_(CTL39410AA(store, rowCount)) {}
+      subscribers_(countSubscriberLevels(store, rowCount)) {}
 
 const fields::ResolvedField& StatusData::resolved(std::string_view name) {
     auto it = names_.find(name);
@@ -87,15 +87,15 @@ std::size_t StatusData::serviceLineCount(std::int64_t item) {
     return reader_.countInItem(item, svc);
 }
 
-std::string CTL39410AB(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item, std::string_view name, x12::Delims delims) {
+std::string statusSubscriberField(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                                  std::size_t rowCount, std::int64_t item, std::string_view name, x12::Delims delims) {
     StatusData data(store, index, rowCount, delims);
     const fields::ResolvedField f = statusFields().resolve(name);
     return f.group == 1 ? data.field(name, item) : std::string();
 }
 
-std::string CTL39410AD(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item, std::string_view name, x12::Delims delims) {
+std::string statusServiceLineField(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                                   std::size_t rowCount, std::int64_t item, std::string_view name, x12::Delims delims) {
     StatusData data(store, index, rowCount, delims);
     const fields::ResolvedField f = statusFields().resolve(name);
     return f.group == 2 ? data.field(name, item) : std::string();
@@ -268,21 +268,21 @@ ScreenAction StatusListingScreen::press(int button, Platform& port) {
         case Select:
             if (data_.subscriberCount() == 0 || current_ < 1 || current_ > data_.subscriberCount())
                 return ScreenAction::Stay;
-            CTLD39425(port, data_, static_cast<std::int64_t>(current_), layout_);
+            showStatusResponse(port, data_, static_cast<std::int64_t>(current_), layout_);
             return ScreenAction::Refresh;
         case Print:
             port.showStatus(laterVersion("Printing the X12 277 Batch Listing"));
             return ScreenAction::Stay;
         case ViewData:
-            x12::CTLD39420(port, file_, data_.store(), data_.delims(), 2);
+            x12::segmentDataView(port, file_, data_.store(), data_.delims(), 2);
             return ScreenAction::Refresh;
     }
     return ScreenAction::Stay;
 }
 
-void CTLD39410(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
-               x12::Delims delims, const std::vector<std::vector<std::string>>& fieldLists, const std::string& type,
-               const std::string& file) {
+void claimStatusListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
+                        x12::Delims delims, const std::vector<std::vector<std::string>>& fieldLists,
+                        const std::string& type, const std::string& file) {
     static const std::vector<std::string> kNone;
     StatusData data(store, index, store.size(), delims);
     std::vector<std::vector<std::string>> layoutLists;
@@ -294,7 +294,7 @@ void CTLD39410(Platform& port, const x12::SegmentStore& store, const std::vector
     port.runScreen(screen);
 }
 
-void CTLD39425(Platform& port, StatusData& data, std::int64_t item, const std::vector<LayoutEntry>& layout) {
+void showStatusResponse(Platform& port, StatusData& data, std::int64_t item, const std::vector<LayoutEntry>& layout) {
     ResponseScreen screen(responseLines(data, item, layout));
     port.runScreen(screen);
 }

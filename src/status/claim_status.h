@@ -22,13 +22,13 @@ const fields::FieldTable& statusFields();
 
 // CTL39410E: the text of a claim status category code (STC01-1); another code reads code + " Industry Code Not
 // Found".
-std::string CTL39410E(std::string_view code);
+std::string categoryCodeText(std::string_view code);
 // CTL39410H: the text of a claim status code (STC01-2); another code reads code + " F2 Industry Status Code Not
 // Found".
-std::string CTL39410H(std::string_view code);
+std::string statusCodeText(std::string_view code);
 
 // CTL39410AA: number of HL rows whose HL03 is "22" among rows 1 to rowCount - 1.
-std::size_t CTL39410AA(const x12::SegmentStore& store, std::size_t rowCount);
+std::size_t countSubscriberLevels(const x12::SegmentStore& store, std::size_t rowCount);
 
 // The fields of a loaded 277 for any subscriber item: names are resolved once and evaluated by the engine.
 class StatusData {
@@ -64,11 +64,11 @@ class StatusData {
 };
 
 // CTL39410AB: a subscriber-level field of `item`.
-std::string CTL39410AB(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item, std::string_view name, x12::Delims delims);
+std::string statusSubscriberField(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                                  std::size_t rowCount, std::int64_t item, std::string_view name, x12::Delims delims);
 // CTL39410AD: a service-line field of `item` (the line number written after the name).
-std::string CTL39410AD(const std::vector<std::size_t>& index, const x12::SegmentStore& store, std::size_t rowCount,
-                       std::int64_t item, std::string_view name, x12::Delims delims);
+std::string statusServiceLineField(const std::vector<std::size_t>& index, const x12::SegmentStore& store,
+                                   std::size_t rowCount, std::int64_t item, std::string_view name, x12::Delims delims);
 
 // A listing column: a field name and its width (0: the value followed by one blank).
 struct Column {
@@ -152,10 +152,10 @@ class StatusListingScreen : public ScreenModel {
 
 // CTLD39410: runs the claim status listing over `store` (item index `index`); `fieldLists` are the settings lists
 // of selectors 100 to 111 (the first two give the listing columns, 104 to 107 the screen layout).
-void CTLD39410(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
-               x12::Delims delims, const std::vector<std::vector<std::string>>& fieldLists, const std::string& type,
-               const std::string& file);
+void claimStatusListing(Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
+                        x12::Delims delims, const std::vector<std::vector<std::string>>& fieldLists,
+                        const std::string& type, const std::string& file);
 // CTLD39425: runs the response dialog of `item`.
-void CTLD39425(Platform& port, StatusData& data, std::int64_t item, const std::vector<LayoutEntry>& layout);
+void showStatusResponse(Platform& port, StatusData& data, std::int64_t item, const std::vector<LayoutEntry>& layout);
 
 }  // namespace edi::status

@@ -51,15 +51,15 @@ void writeLineReport(pdf::PdfDocument& pdf, const std::string& title, std::size_
                      const std::function<LineBlock(std::size_t)>& block) {
     for (std::size_t i = 1; i <= count; ++i) {
         const LineBlock b = block(i);
-        pdf::PDFNEWPAGE(pdf, 6);
-        pdf::PDFATSAY(pdf, b.heading.empty() ? title : b.heading, 750, 20, 6, true);
+        pdf::newPdfPage(pdf, 6);
+        pdf::pdfText(pdf, b.heading.empty() ? title : b.heading, 750, 20, 6, true);
         double row = 738;
         for (const std::string& l : b.lines) {
             if (row < 40) {
-                pdf::PDFNEWPAGE(pdf, 6);
+                pdf::newPdfPage(pdf, 6);
                 row = 750;
             }
-            pdf::PDFATSAY(pdf, l, row, 20, 6);
+            pdf::pdfText(pdf, l, row, 20, 6);
             row -= 12;
         }
     }

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<LayoutEntry> settingsLayout() {
     std::vector<std::vector<std::string>> lists;
-    for (int selector = 104; selector <= 107; ++selector) lists.push_back(CTL39400L(selector).list);
+    for (int selector = 104; selector <= 107; ++selector) lists.push_back(readViewerSetting(selector).list);
     return screenLayout(lists);
 }
 
@@ -18,11 +18,11 @@ std::vector<LayoutEntry> settingsLayout() {
 x12::SetTypeScreens statusSetScreens() {
     x12::SetTypeScreens s;
     s.open = [](Platform& port, x12::ViewerContext& c) {
-        CTLD39410(port, *c.store, c.itemIndex, c.delims, c.fieldLists, c.type, c.file);
+        claimStatusListing(port, *c.store, c.itemIndex, c.delims, c.fieldLists, c.type, c.file);
     };
     s.listLines = [](const x12::SegmentStore& store, const std::vector<std::size_t>& index) {
         StatusData data(store, index, store.size(), store.delims());
-        return listingRows(data, listingColumns(CTL39400L(100).list, CTL39400L(101).list));
+        return listingRows(data, listingColumns(readViewerSetting(100).list, readViewerSetting(101).list));
     };
     s.detail = [](Platform&, const x12::SegmentStore& store, const std::vector<std::size_t>& index, std::int64_t item) {
         StatusData data(store, index, store.size(), store.delims());
@@ -33,7 +33,7 @@ x12::SetTypeScreens statusSetScreens() {
     s.select = [](Platform& port, const x12::SegmentStore& store, const std::vector<std::size_t>& index,
                   std::int64_t item, const std::string&) {
         StatusData data(store, index, store.size(), store.delims());
-        CTLD39425(port, data, item, settingsLayout());
+        showStatusResponse(port, data, item, settingsLayout());
     };
     return s;
 }

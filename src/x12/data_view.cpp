@@ -39,7 +39,7 @@ bool hasNote(const std::vector<std::string>& note) {
 
 }  // namespace
 
-std::string CTL39400A(const SegmentStore& store, std::size_t r, int mode) {
+std::string dataViewLineNumber(const SegmentStore& store, std::size_t r, int mode) {
     // Numbers take six places; a store of a million rows or more widens the column for all its lines, so the text
     // stays in line.
     const std::size_t width = std::max<std::size_t>(6, std::to_string(store.size()).size());
@@ -52,7 +52,7 @@ std::string CTL39400A(const SegmentStore& store, std::size_t r, int mode) {
 }
 
 std::string dataViewLine(const SegmentStore& store, std::size_t r, int mode) {
-    std::string number = CTL39400A(store, r, mode);
+    std::string number = dataViewLineNumber(store, r, mode);
     switch (mode) {
         case 1: {
             bool seg = hasNote(store.segNote(r)), elem = hasNote(store.elemNote(r));
@@ -94,7 +94,7 @@ std::size_t findText(const SegmentStore& store, std::string_view text, std::size
     return 0;
 }
 
-std::size_t CTL39420A(Platform& port, const SegmentStore& store, std::string_view text, std::size_t current) {
+std::size_t findNextRow(Platform& port, const SegmentStore& store, std::string_view text, std::size_t current) {
     std::string_view needle = trimSpace(text);
     if (needle.empty()) return current;
     std::size_t found = findText(store, needle, current);
@@ -103,17 +103,17 @@ std::size_t CTL39420A(Platform& port, const SegmentStore& store, std::string_vie
     return current;
 }
 
-std::size_t CTL39420C(const SegmentStore& store, std::size_t current, std::size_t target) {
+std::size_t validGoToRow(const SegmentStore& store, std::size_t current, std::size_t target) {
     return (target > 1 && target <= store.size()) ? target : current;
 }
 
-std::string CTL39420B(std::size_t rows, const Delims& delims) {
+std::string dataViewFooter(std::size_t rows, const Delims& delims) {
     auto code = [](char c) { return std::to_string(static_cast<unsigned char>(c)); };
     return std::to_string(rows) + " Segments\r\nST=CHR(" + code(delims.term) + ") DS=CHR(" + code(delims.elem) +
            ") SS=CHR(" + code(delims.sub) + ") ";
 }
 
-std::string CTL394SEEK(Platform& port, std::string_view previous) {
+std::string askSearchText(Platform& port, std::string_view previous) {
     auto text = port.askText("Search", "Search for:", trimSpace(previous), 40);
     if (!text) return {};
     std::string out = text->substr(0, 40);
@@ -121,7 +121,7 @@ std::string CTL394SEEK(Platform& port, std::string_view previous) {
     return out;
 }
 
-std::size_t CTL394GOTO(Platform& port, std::size_t current) {
+std::size_t askGoToSegment(Platform& port, std::size_t current) {
     auto text = port.askText("Go To Segement", "Line number:", std::to_string(current), 10);
     if (!text) return 0;
     std::string_view t = trimSpace(*text);
@@ -134,7 +134,7 @@ DataView::DataView(const SegmentStore& store, Delims delims, std::string file)
     : store_(store),
       delims_(delims),
       file_(std::move(file)),
-      setType_(CTL39400AB(store, 1, 1, "ST")),
+      setType_(envelopeValue(store, 1, 1, "ST")),
       current_(store.size() ? 1 : 0) {}
 
 ScreenAction DataView::press(int button, Platform& port) {
@@ -147,21 +147,21 @@ ScreenAction DataView::press(int button, Platform& port) {
             // The number typed is a line number as the view shows it: counted from the first ST when the store
             // begins with its ISA (mode 5 counts every row), from the first row otherwise (one claim's rows).
             const std::size_t offset = mode_ != 5 && countsFromSet(store_) ? 2 : 0;
-            std::size_t number = CTL394GOTO(port, current_ > offset ? current_ - offset : current_);
+            std::size_t number = askGoToSegment(port, current_ > offset ? current_ - offset : current_);
             if (number == 0) return ScreenAction::Stay;
-            current_ = CTL39420C(store_, current_, number + offset);
+            current_ = validGoToRow(store_, current_, number + offset);
             return ScreenAction::Refresh;
         }
         case Search: {
-            std::string text = CTL394SEEK(port, lastSearch_);
+            std::string text = askSearchText(port, lastSearch_);
             if (trimSpace(text).empty()) return ScreenAction::Stay;
             lastSearch_ = text;
-            current_ = CTL39420A(port, store_, text, current_);
+            current_ = findNextRow(port, store_, text, current_);
             return ScreenAction::Refresh;
         }
         case Select:
             if (current_ >= 1 && current_ <= store_.size())
-                CTLD39401(port, store_.segId(current_), store_.displayText(current_), delims_, setType_);
+                showSegmentScreen(port, store_.segId(current_), store_.displayText(current_), delims_, setType_);
             return ScreenAction::Stay;
         case Print:
             port.showStatus(laterVersion("Printing the segments"));
@@ -172,7 +172,7 @@ ScreenAction DataView::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
-bool CTLD39420(const SegmentStore& store, int mode, Sink& out, bool quiet) {
+bool segmentDataView(const SegmentStore& store, int mode, Sink& out, bool quiet) {
     if (quiet || mode < 100 || mode > 102) return !out.failed();
     std::string text;
     for (std::size_t r = 1; r < store.size() && !out.failed(); ++r) {
@@ -200,13 +200,13 @@ bool CTLD39420(const SegmentStore& store, int mode, Sink& out, bool quiet) {
     return !out.failed();
 }
 
-std::string CTLD39420(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
-                      bool quiet) {
+std::string segmentDataView(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
+                            bool quiet) {
     if (quiet) return {};
     if (mode >= 100) {
         // 103: the PDF output takes the lines and writes nothing.
         StringSink out;
-        CTLD39420(store, mode, out);
+        segmentDataView(store, mode, out);
         return out.take();
     }
     DataView view(store, delims, file);
@@ -222,7 +222,7 @@ SegmentScreen::SegmentScreen(std::string segId, std::string segText, Delims deli
 }
 
 std::string SegmentScreen::line(std::size_t i) const {
-    return CTL39401A(static_cast<int>(i), element(segText_, i, delims_.elem), delims_.sub);
+    return elementLine(static_cast<int>(i), element(segText_, i, delims_.elem), delims_.sub);
 }
 
 std::string SegmentScreen::lineTip(std::size_t i) const {
@@ -239,8 +239,8 @@ ScreenAction SegmentScreen::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
-void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims,
-               std::string_view setType) {
+void showSegmentScreen(Platform& port, std::string_view segId, std::string_view segText, Delims delims,
+                       std::string_view setType) {
     SegmentScreen screen{std::string(segId), std::string(segText), delims, std::string(setType)};
     port.runScreen(screen);
 }
@@ -255,16 +255,17 @@ ScreenAction ChoiceScreen::press(int button, Platform& port) {
             return ScreenAction::Close;
         case SelectOne:
             // The "Error" line of a store without interchanges or sets selects nothing.
-            if (CTL39400AA(store_, anchor_) == 0 || current_ < 1 || current_ > lines_.size()) return ScreenAction::Stay;
+            if (countRowsOfKind(store_, anchor_) == 0 || current_ < 1 || current_ > lines_.size())
+                return ScreenAction::Stay;
             chosen_ = cut_(store_, current_);
             return ScreenAction::Close;
         case ViewData:
-            CTLD39420(port, file_, store_, delims_, 2);
+            segmentDataView(port, file_, store_, delims_, 2);
             return ScreenAction::Stay;
         case Listing:
             // The field-select printouts over the whole store, typed by the first interchange's first set.
             if (const StoreView* view = storeView(kFieldSelectView)) {
-                (*view)(port, store_, StoreRequest{file_, CTL39400AB(store_, 1, 1, "ISA"), 1});
+                (*view)(port, store_, StoreRequest{file_, envelopeValue(store_, 1, 1, "ISA"), 1});
             } else {
                 port.showStatus(laterVersion("The field listing"));
             }
@@ -274,9 +275,9 @@ ScreenAction ChoiceScreen::press(int button, Platform& port) {
 }
 
 InterchangeChoiceScreen::InterchangeChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
-    : ChoiceScreen(store, delims, std::move(file), InterchangeChoice::lines(store), "ISA", CTL39405A) {}
+    : ChoiceScreen(store, delims, std::move(file), InterchangeChoice::lines(store), "ISA", cutInterchange) {}
 
 SetChoiceScreen::SetChoiceScreen(const SegmentStore& store, Delims delims, std::string file)
-    : ChoiceScreen(store, delims, std::move(file), SetChoice::lines(store), "ST", CTL39424A) {}
+    : ChoiceScreen(store, delims, std::move(file), SetChoice::lines(store), "ST", cutTransactionSet) {}
 
 }  // namespace edi::x12

@@ -14,22 +14,22 @@
 namespace edi::x12 {
 
 // CTL39400A: the line number of row r in the segment data view for `mode`.
-std::string CTL39400A(const SegmentStore& store, std::size_t r, int mode);
+std::string dataViewLineNumber(const SegmentStore& store, std::size_t r, int mode);
 // The line of row r in interactive mode 1 to 5.
 std::string dataViewLine(const SegmentStore& store, std::size_t r, int mode);
 // CTL39420A: the first row after `current` (up to n - 1) whose trimmed text contains `text` ignoring case; shows
 // text + " Not Found" and returns `current` when none. An empty text changes nothing.
-std::size_t CTL39420A(Platform& port, const SegmentStore& store, std::string_view text, std::size_t current);
+std::size_t findNextRow(Platform& port, const SegmentStore& store, std::string_view text, std::size_t current);
 // The search itself, without the message: 0 when no row matches.
 std::size_t findText(const SegmentStore& store, std::string_view text, std::size_t current);
 // CTL39420C: `target` when 1 < target <= rows, else `current`.
-std::size_t CTL39420C(const SegmentStore& store, std::size_t current, std::size_t target);
+std::size_t validGoToRow(const SegmentStore& store, std::size_t current, std::size_t target);
 // CTL39420B: the data view's footer: the row count, " Segments", a line break and the delimiter codes.
-std::string CTL39420B(std::size_t rows, const Delims& delims);
+std::string dataViewFooter(std::size_t rows, const Delims& delims);
 // CTL394SEEK: the "Search" dialog offering `previous`; the text typed padded to 40 characters, "" when cancelled.
-std::string CTL394SEEK(Platform& port, std::string_view previous);
+std::string askSearchText(Platform& port, std::string_view previous);
 // CTL394GOTO: the "Go To Segement" dialog offering `current`; the number typed, 0 when cancelled or not a number.
-std::size_t CTL394GOTO(Platform& port, std::size_t current);
+std::size_t askGoToSegment(Platform& port, std::size_t current);
 
 // The segment data view (CTLD39420) as a screen.
 class DataView : public ScreenModel {
@@ -45,7 +45,7 @@ class DataView : public ScreenModel {
     std::string title() const override { return "View X12 "; }
     std::string heading() const override { return "Line Data"; }
     std::string caption() const override { return changed_ ? kModeTitles[mode_] : ""; }
-    std::string footer() const override { return CTL39420B(store_.size(), delims_); }
+    std::string footer() const override { return dataViewFooter(store_.size(), delims_); }
     std::size_t lineCount() const override { return store_.size(); }
     std::string line(std::size_t i) const override { return dataViewLine(store_, i, mode_); }
     std::size_t current() const override { return current_; }
@@ -72,15 +72,15 @@ class DataView : public ScreenModel {
     std::string lastSearch_;
 };
 
-// CTLD39420 in a text form, written into `out` row by row: 100 (CR LF), 101 ("<BR>", HTML-escaped) or 102 ("\par ",
-// RTF-escaped) for rows 1 to n - 1; nothing in mode 103 or when `quiet`. False when the sink failed.
-bool CTLD39420(const SegmentStore& store, int mode, Sink& out, bool quiet = false);
+// CTLD39420: segmentDataView in a text form, written into `out` row by row: 100 (CR LF), 101 ("<BR>", HTML-escaped) or
+// 102 ("\par ", RTF-escaped) for rows 1 to n - 1; nothing in mode 103 or when `quiet`. False when the sink failed.
+bool segmentDataView(const SegmentStore& store, int mode, Sink& out, bool quiet = false);
 
 // CTLD39420: the segment data view. Modes 1 to 5 run the interactive screen (nothing when `quiet`); 100 (CR LF),
 // 101 ("<BR>", HTML-escaped) and 102 ("\par ", RTF-escaped) return the text form of rows 1 to n - 1; 103 hands the
 // lines to the PDF output and returns "".
-std::string CTLD39420(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
-                      bool quiet = false);
+std::string segmentDataView(Platform& port, const std::string& file, const SegmentStore& store, Delims delims, int mode,
+                            bool quiet = false);
 
 // The segment screen (CTLD39401): one line per element; "Select" opens the element screen.
 class SegmentScreen : public ScreenModel {
@@ -186,7 +186,7 @@ class SetChoiceScreen : public ChoiceScreen {
 };
 
 // CTLD39401: runs the segment screen of a segment (of a set of type `setType`, which names its elements).
-void CTLD39401(Platform& port, std::string_view segId, std::string_view segText, Delims delims,
-               std::string_view setType = {});
+void showSegmentScreen(Platform& port, std::string_view segId, std::string_view segText, Delims delims,
+                       std::string_view setType = {});
 
 }  // namespace edi::x12

@@ -319,7 +319,7 @@ const Dictionary& builtinDictionary() {
     return dictionary;
 }
 
-DictionaryAnswer VXX12(int entry, int element, int subElement, int table, int kind) {
+DictionaryAnswer dictionaryQuery(int entry, int element, int subElement, int table, int kind) {
     return builtinDictionary().answer(entry, element, subElement, table, kind);
 }
 

@@ -90,7 +90,7 @@ struct Dictionary {
     const SegmentEntry* entry(int table, int entry) const;
     // The element entry at (table, entry, element, sub-element; sub-element 0 = the element itself), or nullptr.
     const ElementEntry* elementEntry(int table, int entry, int element, int subElement) const;
-    // The answer of VXX12 for this dictionary (see VXX12).
+    // The answer of dictionaryQuery for this dictionary (see dictionaryQuery).
     DictionaryAnswer answer(int entry, int element, int subElement, int table, int kind) const;
 };
 
@@ -101,10 +101,10 @@ Dictionary parseDictionary(std::string_view text);
 // The built-in dictionary, read from the embedded data on first use.
 const Dictionary& builtinDictionary();
 
-// Answers one positional question of the built-in dictionary; 0 in entry, element or sub-element leaves that level
-// out. kind 1: size of the table / element-slot count of the entry / 1 when the slot holds an element entry, else 0;
-// kind 2: number of code-list slots (length of the text in place of a list); kind 3: the code list (or that text).
-DictionaryAnswer VXX12(int entry, int element, int subElement, int table, int kind);
+// VXX12: Answers one positional question of the built-in dictionary; 0 in entry, element or sub-element leaves that
+// level out. kind 1: size of the table / element-slot count of the entry / 1 when the slot holds an element entry, else
+// 0; kind 2: number of code-list slots (length of the text in place of a list); kind 3: the code list (or that text).
+DictionaryAnswer dictionaryQuery(int entry, int element, int subElement, int table, int kind);
 
 // The description of `code` in the list at (table, entry, element, sub-element): whole-code match, first pair wins;
 // "" for an empty or unlisted code.

@@ -5,7 +5,7 @@
 
 namespace edi::x12 {
 
-std::vector<std::string> CTL49700E(std::string_view segText, char elementSep) {
+std::vector<std::string> splitElements(std::string_view segText, char elementSep) {
     // Taking exactly pieceCount pieces is what drops the empty piece after a trailing separator, so the entry count
     // and the piece count of the same text always agree.
     const std::size_t count = pieceCount(segText, elementSep);
@@ -15,8 +15,8 @@ std::vector<std::string> CTL49700E(std::string_view segText, char elementSep) {
     return pieces;
 }
 
-std::string CTL49700U(std::string_view segText, char elementSep) {
-    const std::vector<std::string> pieces = CTL49700E(segText, elementSep);
+std::string segmentBlockText(std::string_view segText, char elementSep) {
+    const std::vector<std::string> pieces = splitElements(segText, elementSep);
     std::string block = "Segment : ";
     block += segText;
     block += "\r\n\r\n";
@@ -30,7 +30,7 @@ std::string CTL49700U(std::string_view segText, char elementSep) {
     return block;
 }
 
-std::string CTL39401A(int elementNumber, std::string_view value, char subElementSep) {
+std::string elementLine(int elementNumber, std::string_view value, char subElementSep) {
     std::string number = std::to_string(elementNumber);
     if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
     std::string line = "Element " + number + " = ";
@@ -41,10 +41,6 @@ std::string CTL39401A(int elementNumber, std::string_view value, char subElement
     }
     line += value;
     return line;
-}
-
-std::size_t CTL39401B(std::string_view text, char sep) {
-    return pieceCount(text, sep);
 }
 
 int dictionaryTableOf(std::string_view setType) {

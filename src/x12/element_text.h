@@ -7,20 +7,17 @@
 
 namespace edi::x12 {
 
-// Splits a segment text at the element separator: entry 1 is the identifier, entries 2 onward are elements 1 onward.
-// There are 1 + (separators among all characters but the last) entries, so a trailing separator adds none.
-std::vector<std::string> CTL49700E(std::string_view segText, char elementSep);
+// CTL49700E: Splits a segment text at the element separator: entry 1 is the identifier, entries 2 onward are elements 1
+// onward. There are 1 + (separators among all characters but the last) entries, so a trailing separator adds none.
+std::vector<std::string> splitElements(std::string_view segText, char elementSep);
 
-// The segment block: "Segment : " and the text, CR LF CR LF, then one line per element
+// CTL49700U: The segment block: "Segment : " and the text, CR LF CR LF, then one line per element
 // ("   Element n :  value"), the lines separated by CR LF with no line break after the last one.
-std::string CTL49700U(std::string_view segText, char elementSep);
+std::string segmentBlockText(std::string_view segText, char elementSep);
 
-// One element line: "Element " with the number right-aligned in two characters, " = ", then the value, or for a
-// value of more than one sub-element the sub-element count, " Subelements " and the value.
-std::string CTL39401A(int elementNumber, std::string_view value, char subElementSep);
-
-// The number of pieces of a text: 1 plus the separators among all its characters but the last.
-std::size_t CTL39401B(std::string_view text, char sep);
+// CTL39401A: One element line: "Element " with the number right-aligned in two characters, " = ", then the value, or
+// for a value of more than one sub-element the sub-element count, " Subelements " and the value.
+std::string elementLine(int elementNumber, std::string_view value, char subElementSep);
 
 // The dictionary table that describes set type `setType` (ST01): 837 claims, 835 remittances, 270/271
 // eligibility, 276/277 claim status; 0 for a type the dictionary does not describe.

@@ -30,21 +30,4 @@ inline std::size_t pieceCount(std::string_view text, char sep) {
     return count;
 }
 
-// CTL39400AG: piece access by its system name.
-inline std::string_view CTL39400AG(std::string_view text, char sep, std::size_t n) {
-    return piece(text, sep, n);
-}
-// CTL39400AX: the same piece access under its second name.
-inline std::string_view CTL39400AX(std::string_view text, char sep, std::size_t n) {
-    return piece(text, sep, n);
-}
-// CTL39400G: element n of a segment text.
-inline std::string_view CTL39400G(std::string_view segText, std::size_t n, char sep) {
-    return element(segText, n, sep);
-}
-// CTL39400F: piece count of a text.
-inline std::size_t CTL39400F(std::string_view text, char sep) {
-    return pieceCount(text, sep);
-}
-
 }  // namespace edi::x12

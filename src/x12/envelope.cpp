@@ -36,7 +36,7 @@ std::size_t lastExamined(const SegmentStore& s) {
 
 }  // namespace
 
-std::size_t CTL39400AA(const SegmentStore& store, std::string_view kind) {
+std::size_t countRowsOfKind(const SegmentStore& store, std::string_view kind) {
     const KindTest test = kindTest(kind);
     std::size_t n = 0;
     if (!test.known) return n;
@@ -63,7 +63,7 @@ EnvelopeCounts envelopeCounts(const SegmentStore& store) {
     return {interchanges.load(), sets.load()};
 }
 
-std::size_t CTL39400AZ(const SegmentStore& store, std::string_view kind, std::size_t k) {
+std::size_t nthRowOfKind(const SegmentStore& store, std::string_view kind, std::size_t k) {
     const KindTest test = kindTest(kind);
     std::size_t n = 0;
     const std::size_t last = test.known ? lastExamined(store) : 0;
@@ -72,7 +72,7 @@ std::size_t CTL39400AZ(const SegmentStore& store, std::string_view kind, std::si
     return 0;
 }
 
-std::size_t CTL39400AN(const SegmentStore& store, int mode) {
+std::size_t countHierarchyLevels(const SegmentStore& store, int mode) {
     std::string_view want = mode == 1 ? "20" : mode == 2 ? "22" : "";
     if (want.empty()) return 0;
     std::size_t n = 0;
@@ -80,7 +80,7 @@ std::size_t CTL39400AN(const SegmentStore& store, int mode) {
     return n;
 }
 
-std::int64_t CTL39400AD(const SegmentStore& store, std::size_t k, int mode) {
+std::int64_t itemPosition(const SegmentStore& store, std::size_t k, int mode) {
     std::size_t n = 0, last = 0;
     for (std::size_t r = 1; r <= lastExamined(store); ++r) {
         std::string_view id = store.segId(r);
@@ -91,7 +91,7 @@ std::int64_t CTL39400AD(const SegmentStore& store, std::size_t k, int mode) {
     return last ? store.value(last, NumField::SegPos) : 0;
 }
 
-std::string CTL39400AB(const SegmentStore& store, std::size_t k, int what, std::string_view anchor) {
+std::string envelopeValue(const SegmentStore& store, std::size_t k, int what, std::string_view anchor) {
     std::size_t anchors = 0;
     for (std::size_t r = 1; r <= lastExamined(store); ++r) {
         std::string_view id = store.segId(r);
@@ -130,7 +130,7 @@ std::string CTL39400AB(const SegmentStore& store, std::size_t k, int what, std::
     return {};
 }
 
-std::string CTL39400AM(const SegmentStore& store, std::string_view name) {
+std::string headerFieldValue(const SegmentStore& store, std::string_view name) {
     struct Field {
         std::string_view name, segment;
         std::size_t element;
@@ -151,7 +151,7 @@ std::string CTL39400AM(const SegmentStore& store, std::string_view name) {
     return {};
 }
 
-std::vector<std::size_t> CTL39400C(const SegmentStore& store, int field) {
+std::vector<std::size_t> buildItemIndex(const SegmentStore& store, int field) {
     NumField f = field == 2 ? NumField::SetItem : field == 3 ? NumField::IchgItem : NumField::FileItem;
     std::vector<std::size_t> index{1};
     std::int64_t w = 1;
@@ -166,7 +166,7 @@ std::vector<std::size_t> CTL39400C(const SegmentStore& store, int field) {
     return index;
 }
 
-SegmentStore CTL39405A(const SegmentStore& store, std::size_t k) {
+SegmentStore cutInterchange(const SegmentStore& store, std::size_t k) {
     SegmentStore out = store.derived();
     std::size_t isa = 0;
     for (std::size_t r = 1; r <= lastExamined(store); ++r) {
@@ -177,7 +177,7 @@ SegmentStore CTL39405A(const SegmentStore& store, std::size_t k) {
     return out;
 }
 
-SegmentStore CTL39424A(const SegmentStore& store, std::size_t k) {
+SegmentStore cutTransactionSet(const SegmentStore& store, std::size_t k) {
     SegmentStore out = store.derived();
     const std::size_t n = store.size();
     std::size_t firstIsa = 0, firstGs = 0;
@@ -243,7 +243,7 @@ SegmentStore CTL39424A(const SegmentStore& store, std::size_t k) {
     return out;
 }
 
-SegmentStore CTL39400AH(const SegmentStore& store, std::size_t) {
+SegmentStore mergeTransactionSets(const SegmentStore& store, std::size_t) {
     SegmentStore out = store.derived();
     bool skip = false;
     std::size_t sts = 0;
@@ -270,7 +270,7 @@ SegmentStore CTL39400AH(const SegmentStore& store, std::size_t) {
     return out;
 }
 
-std::string CTL39400AF(std::string_view text, std::string_view format) {
+std::string formatAmountOrDate(std::string_view text, std::string_view format) {
     if (format == "$") {
         std::size_t n = text.size();
         if (n >= 3 && text[n - 3] == '.') return std::string(text);
@@ -285,45 +285,45 @@ std::string CTL39400AF(std::string_view text, std::string_view format) {
     return std::string(text);
 }
 
-std::string CTL39400AE(std::string_view text, std::size_t n) {
+std::string commaField(std::string_view text, std::size_t n) {
     return std::string(piece(text, ',', n));
 }
 
-std::string CTL39400AT(std::string_view text) {
+std::string textBeforeDot(std::string_view text) {
     return std::string(text.substr(0, text.find('.')));
 }
 
-bool CTL39400AS(std::string_view text) {
+bool containsDot(std::string_view text) {
     return text.find('.') != std::string_view::npos;
 }
 
-std::string CTL39400AW(std::string_view text, std::size_t part) {
+std::string dotPart(std::string_view text, std::size_t part) {
     return std::string(piece(text, '.', part + 1));
 }
 
-std::string CTL39400AI(std::string_view text) {
+std::string textAfterFirstCr(std::string_view text) {
     // Without a carriage return nothing is dropped.
     std::size_t cr = text.find('\r');
     return std::string(cr == std::string_view::npos ? text : text.substr(cr + 1));
 }
 
 std::vector<std::string> InterchangeChoice::lines(const SegmentStore& store) {
-    std::size_t count = CTL39400AA(store, "ISA");
+    std::size_t count = countRowsOfKind(store, "ISA");
     if (count == 0) return {"Error"};
     std::vector<std::string> out;
     for (std::size_t k = 1; k <= count; ++k)
-        out.push_back(CTL39400AB(store, k, 1, "ISA") + "  " + CTL39400AB(store, k, 2, "ISA") + "  " +
-                      CTL39400AB(store, k, 3, "ISA"));
+        out.push_back(envelopeValue(store, k, 1, "ISA") + "  " + envelopeValue(store, k, 2, "ISA") + "  " +
+                      envelopeValue(store, k, 3, "ISA"));
     return out;
 }
 
 std::vector<std::string> SetChoice::lines(const SegmentStore& store) {
-    std::size_t count = CTL39400AA(store, "ST");
+    std::size_t count = countRowsOfKind(store, "ST");
     if (count == 0) return {"Error"};
     std::vector<std::string> out;
     for (std::size_t k = 1; k <= count; ++k)
-        out.push_back(CTL39400AB(store, k, 1, "ST") + "  " + CTL39400AB(store, k, 3, "ST") + "  " +
-                      CTL39400AB(store, k, 11, "ST"));
+        out.push_back(envelopeValue(store, k, 1, "ST") + "  " + envelopeValue(store, k, 3, "ST") + "  " +
+                      envelopeValue(store, k, 11, "ST"));
     return out;
 }
 

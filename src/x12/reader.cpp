@@ -298,7 +298,7 @@ std::string_view trimmedId(std::string_view text) {
 
 }  // namespace
 
-const std::vector<std::string>& CTL39400AC() {
+const std::vector<std::string>& loopIdentifiers() {
     static const std::vector<std::string> loops = {
         "1000A", "1000B",  "2000A", "2010AA", "2010AB", "2000B", "2010BA", "2010BB", "2010BC", "2010BD",
         "2000C", "2000CA", "2300",  "2305",   "2310A",  "2310B", "2310B",  "2310C",  "2310D",  "2310E",
@@ -307,25 +307,25 @@ const std::vector<std::string>& CTL39400AC() {
     return loops;
 }
 
-bool CTL39400AK(Platform& port, const FileText& text) {
+bool beginsWithIsa(Platform& port, const FileText& text) {
     std::string_view head;
     return isaHead(port, text, 3, head) && isIsa(head);
 }
 
-bool CTL39400AK(Platform& port, const std::string& file) {
-    return CTL39400AK(port, readFileText(file, 0, 3));
+bool beginsWithIsa(Platform& port, const std::string& file) {
+    return beginsWithIsa(port, readFileText(file, 0, 3));
 }
 
-bool CTL39400AO(Platform& port, const FileText& text) {
+bool beginsWithIsaBlank(Platform& port, const FileText& text) {
     std::string_view head;
     return isaHead(port, text, 4, head) && head.size() >= 4 && isIsa(head) && head[3] == ' ';
 }
 
-bool CTL39400AO(Platform& port, const std::string& file) {
-    return CTL39400AO(port, readFileText(file, 0, 4));
+bool beginsWithIsaBlank(Platform& port, const std::string& file) {
+    return beginsWithIsaBlank(port, readFileText(file, 0, 4));
 }
 
-std::uint64_t CTL39400AJ(Platform& port, const FileText& text) {
+std::uint64_t findIsaOffset(Platform& port, const FileText& text) {
     if (!text.found()) return 0;
     std::size_t at = findNoCase(text.bytes.view(), "ISA");
     if (at != std::string_view::npos) return text.begin + at;
@@ -334,11 +334,11 @@ std::uint64_t CTL39400AJ(Platform& port, const FileText& text) {
     return 0;
 }
 
-std::uint64_t CTL39400AJ(Platform& port, const std::string& file) {
-    return CTL39400AJ(port, readFileText(file));
+std::uint64_t findIsaOffset(Platform& port, const std::string& file) {
+    return findIsaOffset(port, readFileText(file));
 }
 
-char CTL39400J(Platform& port, const std::string& file, const FileText& text, int which, std::uint64_t isaOffset) {
+char readDelimiter(Platform& port, const std::string& file, const FileText& text, int which, std::uint64_t isaOffset) {
     if (!text.found() || which < 1 || which > 3) return ' ';
     const std::uint64_t at = isaOffset + (which == 1 ? 105 : which == 2 ? 103 : 104);
     // A file that ends before the byte leaves the blank, without a message.
@@ -361,17 +361,17 @@ char CTL39400J(Platform& port, const std::string& file, const FileText& text, in
     return byte.empty() ? ' ' : byte[0];
 }
 
-char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t isaOffset) {
+char readDelimiter(Platform& port, const std::string& file, int which, std::uint64_t isaOffset) {
     if (which < 1 || which > 3) return ' ';
     const std::uint64_t at = isaOffset + (which == 1 ? 105 : which == 2 ? 103 : 104);
-    return CTL39400J(port, file, readFileText(file, at, 1), which, isaOffset);
+    return readDelimiter(port, file, readFileText(file, at, 1), which, isaOffset);
 }
 
 Delims readDelims(Platform& port, const std::string& file, const FileText& text, std::uint64_t isaOffset) {
     Delims d;
-    d.term = CTL39400J(port, file, text, 1, isaOffset);
-    d.elem = CTL39400J(port, file, text, 2, isaOffset);
-    d.sub = CTL39400J(port, file, text, 3, isaOffset);
+    d.term = readDelimiter(port, file, text, 1, isaOffset);
+    d.elem = readDelimiter(port, file, text, 2, isaOffset);
+    d.sub = readDelimiter(port, file, text, 3, isaOffset);
     return d;
 }
 
@@ -380,7 +380,7 @@ Delims readDelims(Platform& port, const std::string& file, std::uint64_t isaOffs
     return readDelims(port, file, readFileText(file, isaOffset + 103, 3), isaOffset);
 }
 
-std::uint64_t CTL39400I(Platform& port, const FileText& text, char terminator, std::uint64_t fromOffset) {
+std::uint64_t countTerminators(Platform& port, const FileText& text, char terminator, std::uint64_t fromOffset) {
     if (!text.found()) return 0;
     std::string_view bytes = text.bytes.view();
     std::uint64_t skip = fromOffset > text.begin ? fromOffset - text.begin : 0;
@@ -391,18 +391,18 @@ std::uint64_t CTL39400I(Platform& port, const FileText& text, char terminator, s
     return n;
 }
 
-std::uint64_t CTL39400I(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset) {
-    return CTL39400I(port, readFileText(file), terminator, fromOffset);
+std::uint64_t countTerminators(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset) {
+    return countTerminators(port, readFileText(file), terminator, fromOffset);
 }
 
-std::string CTL39400AY(Platform& port, const std::string& file) {
+std::string wholeFileText(Platform& port, const std::string& file) {
     FileBytes fb = readWholeFile(file);
     if (fb.openError) showFileError(port, "Cfile <ERROR> FC-Open #" + errorCode2(fb.openError) + " " + file);
     if (fb.readError) showFileError(port, "Cfile <ERROR> FC-Fread #" + errorCode2(fb.readError));
     return std::move(fb.bytes);
 }
 
-void CTL39400D(SegmentStore& store, std::size_t n) {
+void prepareRows(SegmentStore& store, std::size_t n) {
     if (store.size() != n) {
         store.resize(n);
     } else {
@@ -643,7 +643,7 @@ SegmentStore loadFused(Platform& port, const std::string& file, FileText text, D
     return store;
 }
 
-// CTL49700C's work after the read: the fused load, then items numbered over the whole file; one row of empty
+// loadForMainWindow's work after the read: the fused load, then items numbered over the whole file; one row of empty
 // fields for a file that is not there.
 SegmentStore mainWindowLoad(Platform& port, const std::string& file, FileText text, Delims d,
                             const std::vector<std::string>& loops, bool* refused = nullptr,
@@ -711,8 +711,8 @@ void diagnose(LoadResult& result, FileStatus status, int error, std::uint64_t re
 
 }  // namespace
 
-void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
-               char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset) {
+void loadSegments(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
+                  char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset) {
     Delims d{terminator, elemSep, subSep};
     loadWithMeter(port, file, readFileText(file), store, capacity, d, loops, startOffset);
 }
@@ -732,8 +732,8 @@ std::uint64_t byteOrderMarkLength(const FileText& text) {
     return text.begin == 0 && bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
-                       const std::vector<std::string>& loops) {
+SegmentStore loadForMainWindow(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
+                               const std::vector<std::string>& loops) {
     return mainWindowLoad(port, file, readFileText(file), Delims{terminator, elemSep, subSep}, loops);
 }
 
@@ -777,10 +777,11 @@ LoadResult loadFile(Platform& port, const std::string& file, FileText text, cons
     const std::uint64_t readEnd = text.begin + text.bytes.size();
     bool refused = false, outOfMemory = false;
     if (options.wholeFileItems)
-        result.store = mainWindowLoad(port, file, std::move(text), result.delims, CTL39400AC(), &refused, &outOfMemory);
+        result.store =
+            mainWindowLoad(port, file, std::move(text), result.delims, loopIdentifiers(), &refused, &outOfMemory);
     else
-        result.store = loadFused(port, file, std::move(text), result.delims, CTL39400AC(), options.isaOffset, &refused,
-                                 &outOfMemory);
+        result.store = loadFused(port, file, std::move(text), result.delims, loopIdentifiers(), options.isaOffset,
+                                 &refused, &outOfMemory);
     diagnose(result, status, error, readEnd, options.isaOffset);
     if (refused) result.status = LoadStatus::TooManySegments;
     if (outOfMemory) {
@@ -820,7 +821,7 @@ OpenCheck openForViewing(Platform& port, const std::string& file) {
 OpenCheck openForViewing(Platform& port, const std::string& file, FileText text) {
     OpenCheck check;
     check.text = std::move(text);
-    if (!CTL39400AK(port, check.text)) {
+    if (!beginsWithIsa(port, check.text)) {
         check.message = file + " ISA segment is unreadable. This may not be a standard X12 file.";
         port.messageBox(check.message, "");
         if (!port.askYesNo("Do you wish to Continue to try and read this file?",
@@ -830,14 +831,15 @@ OpenCheck openForViewing(Platform& port, const std::string& file, FileText text)
         if (port.startEditor(file)) return check;
         // No editor started: say so, then read the file from its first "ISA" as when no editor is wanted.
         port.messageBox("No text editor could be started for " + file + ".", " Load Non Standard file into Notepad.");
-        check.isaOffset = CTL39400AJ(port, check.text);
+        check.isaOffset = findIsaOffset(port, check.text);
     } else {
         check.isaOffset = byteOrderMarkLength(check.text);
     }
     check.message.clear();
-    if (CTL39400AO(port, check.text)) port.messageBox("ZADUD file warning error. File is missing delimiters.", "");
+    if (beginsWithIsaBlank(port, check.text))
+        port.messageBox("ZADUD file warning error. File is missing delimiters.", "");
     check.delims = readDelims(port, file, check.text, check.isaOffset);
-    check.count = CTL39400I(port, check.text, check.delims.term, check.isaOffset);
+    check.count = countTerminators(port, check.text, check.delims.term, check.isaOffset);
     const std::uint64_t bytes =
         check.text.bytes.size() - std::min<std::uint64_t>(check.isaOffset, check.text.bytes.size());
     if (check.count > maxSegments(bytes)) {
@@ -854,7 +856,8 @@ SegmentStore loadChecked(Platform& port, const std::string& file, OpenCheck&& ch
     // The load sizes the new store to the count itself (every row empty): sizing it here first would only write
     // every row twice.
     SegmentStore store;
-    loadWithMeter(port, file, std::move(check.text), store, check.count, check.delims, CTL39400AC(), check.isaOffset);
+    loadWithMeter(port, file, std::move(check.text), store, check.count, check.delims, loopIdentifiers(),
+                  check.isaOffset);
     return store;
 }
 

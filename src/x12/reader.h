@@ -15,43 +15,43 @@
 namespace edi::x12 {
 
 // CTL39400AC: the fixed list of 39 loop identifiers; the reader uses its first entry ("1000A").
-const std::vector<std::string>& CTL39400AC();
+const std::vector<std::string>& loopIdentifiers();
 
 // CTL39400AK: true when the file opens and its first three bytes, upper-cased, are "ISA".
-bool CTL39400AK(Platform& port, const std::string& file);
-// CTL39400AK over a read of the file already made.
-bool CTL39400AK(Platform& port, const FileText& text);
+bool beginsWithIsa(Platform& port, const std::string& file);
+// CTL39400AK: beginsWithIsa over a read of the file already made.
+bool beginsWithIsa(Platform& port, const FileText& text);
 // CTL39400AO: true when the first four bytes, upper-cased, are "ISA " (a blank right after the tag).
-bool CTL39400AO(Platform& port, const std::string& file);
-// CTL39400AO over a read of the file already made.
-bool CTL39400AO(Platform& port, const FileText& text);
+bool beginsWithIsaBlank(Platform& port, const std::string& file);
+// CTL39400AO: beginsWithIsaBlank over a read of the file already made.
+bool beginsWithIsaBlank(Platform& port, const FileText& text);
 // CTL39400AJ: 0-based offset of the first "ISA" (any case) in the file; 0 when none or unreadable.
-std::uint64_t CTL39400AJ(Platform& port, const std::string& file);
-// CTL39400AJ over a read of the file already made.
-std::uint64_t CTL39400AJ(Platform& port, const FileText& text);
+std::uint64_t findIsaOffset(Platform& port, const std::string& file);
+// CTL39400AJ: findIsaOffset over a read of the file already made.
+std::uint64_t findIsaOffset(Platform& port, const FileText& text);
 // CTL39400J: delimiter `which` (1 terminator, 2 element separator, 3 sub-element separator) read at its fixed
 // position after the ISA at `isaOffset`; ' ' when the file is missing or too short.
-char CTL39400J(Platform& port, const std::string& file, int which, std::uint64_t isaOffset);
-// CTL39400J over a read of the file already made (`file` is the name its messages show).
-char CTL39400J(Platform& port, const std::string& file, const FileText& text, int which, std::uint64_t isaOffset);
-// The three delimiters read with CTL39400J (one read of the three bytes).
+char readDelimiter(Platform& port, const std::string& file, int which, std::uint64_t isaOffset);
+// CTL39400J: readDelimiter over a read of the file already made (`file` is the name its messages show).
+char readDelimiter(Platform& port, const std::string& file, const FileText& text, int which, std::uint64_t isaOffset);
+// The three delimiters read with readDelimiter (one read of the three bytes).
 Delims readDelims(Platform& port, const std::string& file, std::uint64_t isaOffset);
-// The three delimiters taken with CTL39400J from a read of the file already made.
+// The three delimiters taken with readDelimiter from a read of the file already made.
 Delims readDelims(Platform& port, const std::string& file, const FileText& text, std::uint64_t isaOffset);
 // CTL39400I: number of terminator bytes in the file from `fromOffset` on; 0 when the file is missing.
-std::uint64_t CTL39400I(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset = 0);
-// CTL39400I over a read of the file already made.
-std::uint64_t CTL39400I(Platform& port, const FileText& text, char terminator, std::uint64_t fromOffset = 0);
+std::uint64_t countTerminators(Platform& port, const std::string& file, char terminator, std::uint64_t fromOffset = 0);
+// CTL39400I: countTerminators over a read of the file already made.
+std::uint64_t countTerminators(Platform& port, const FileText& text, char terminator, std::uint64_t fromOffset = 0);
 // CTL39400AY: the whole file as one text; "" when it is missing. Read errors are shown through the port.
-std::string CTL39400AY(Platform& port, const std::string& file);
+std::string wholeFileText(Platform& port, const std::string& file);
 
 // CTL39400D: prepares rows 1 to n of a store (empty fields, note lists of four and six empty entries).
-void CTL39400D(SegmentStore& store, std::size_t n);
+void prepareRows(SegmentStore& store, std::size_t n);
 
 // CTL39400B: fills `store` (made `capacity` rows long) from the file under the progress meter, then numbers the
 // items. Bytes before `startOffset` (text before an ISA that was searched for) are not part of any row.
-void CTL39400B(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
-               char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset = 0);
+void loadSegments(Platform& port, const std::string& file, SegmentStore& store, std::size_t capacity, char subSep,
+                  char elemSep, char terminator, const std::vector<std::string>& loops, std::uint64_t startOffset = 0);
 
 // Fills `store` (already made `capacity` rows long) from the bytes of a file already in memory. `bytes` becomes
 // the store's shared text (commas in it are replaced by blanks). `progress`, when given, is told each scan position
@@ -68,8 +68,8 @@ std::uint64_t byteOrderMarkLength(const FileText& text);
 
 // CTL49700C: the main window's load: count, create, load with the given delimiters, then copy file_item into
 // set_item and ichg_item so items are numbered over the whole file. A missing file gives one row of empty fields.
-SegmentStore CTL49700C(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
-                       const std::vector<std::string>& loops);
+SegmentStore loadForMainWindow(Platform& port, const std::string& file, char terminator, char elemSep, char subSep,
+                               const std::vector<std::string>& loops);
 
 // How a load went: first what happened to the file, then what its text lacks. A load always gives a store (what
 // could be read); the status says why it may hold less than the file.

@@ -55,19 +55,19 @@ TEST(AckView, SegmentAndElementErrorsOfA997) {
     options.isaOffset = 3;
     const x12::SegmentStore store = x12::loadBuffer(port, text, options).store;
     const std::size_t n = store.size();
-    EXPECT_EQ(CTL39408AA(store, n), 3u);
-    EXPECT_EQ(CTL39408AC(store, n, 1), "4711");
-    EXPECT_EQ(CTL39408AC(store, n, 2), "0002");
-    EXPECT_EQ(CTL39408AC(store, n, 3), " (Functional Group Response)");  // P has no text
-    EXPECT_EQ(CTL39408AC(store, n, 4), "One or more segments in error");
-    EXPECT_EQ(CTL39408AC(store, n, 10), "P");
-    EXPECT_EQ(CTL39408AB(store, n, 1, 0), "AK3");
-    EXPECT_EQ(CTL39408AB(store, n, 1, 2), "15");
-    EXPECT_EQ(CTL39408AB(store, n, 2, 7), "Invalid code value");
-    EXPECT_EQ(CTL39408AB(store, n, 3, 7), "Exclusion condition violated");  // 10 is not 1
-    EXPECT_EQ(CTL39408AB(store, n, 3, 8), "0002");
-    EXPECT_EQ(CTL39408AB(store, n, 3, 9), "P");
-    EXPECT_EQ(CTL39408AB(store, n, 4, 0), "");
+    EXPECT_EQ(countErrorRows(store, n), 3u);
+    EXPECT_EQ(ackHeaderValue(store, n, 1), "4711");
+    EXPECT_EQ(ackHeaderValue(store, n, 2), "0002");
+    EXPECT_EQ(ackHeaderValue(store, n, 3), " (Functional Group Response)");  // P has no text
+    EXPECT_EQ(ackHeaderValue(store, n, 4), "One or more segments in error");
+    EXPECT_EQ(ackHeaderValue(store, n, 10), "P");
+    EXPECT_EQ(errorItemValue(store, n, 1, 0), "AK3");
+    EXPECT_EQ(errorItemValue(store, n, 1, 2), "15");
+    EXPECT_EQ(errorItemValue(store, n, 2, 7), "Invalid code value");
+    EXPECT_EQ(errorItemValue(store, n, 3, 7), "Exclusion condition violated");  // 10 is not 1
+    EXPECT_EQ(errorItemValue(store, n, 3, 8), "0002");
+    EXPECT_EQ(errorItemValue(store, n, 3, 9), "P");
+    EXPECT_EQ(errorItemValue(store, n, 4, 0), "");
 
     const AckView view = ackView(store, n);
     const std::vector<std::string> expected = {
@@ -141,7 +141,7 @@ TEST(AckScreen, ShowsCountAndResponsesAndPrintsTheDataSheet) {
         EXPECT_EQ(s.lineCount(), 2u + 15 * 2);
         EXPECT_EQ(p.press(s, "Print"), ScreenAction::Close);
     });
-    EXPECT_EQ(CTLD39408(port, file, store, store.size()), "");
+    EXPECT_EQ(showAcknowledgement(port, file, store, store.size()), "");
     ASSERT_EQ(port.screens.size(), 1u);
     EXPECT_EQ(port.screens[0].buttons, (std::vector<std::string>{"Exit", "Print", "View Data"}));
     // Two pages: 30 error lines fit the first; the second ends the sheet.
@@ -162,7 +162,7 @@ TEST(AckScreen, ShowsCountAndResponsesAndPrintsTheDataSheet) {
     EXPECT_EQ(placed("1) In Segment 10, Loop 2010BA, the NM1"), (std::vector<std::pair<double, double>>{{15, 2}}));
     EXPECT_EQ(placed("Print Date : 01/02/2026").size(), 1u);
     // The view of a file that is not there shows nothing.
-    EXPECT_EQ(CTLD39408(port, dir.file("missing.997"), store, store.size()), "");
+    EXPECT_EQ(showAcknowledgement(port, dir.file("missing.997"), store, store.size()), "");
     EXPECT_EQ(port.screens.size(), 1u);
 }
 
@@ -173,7 +173,7 @@ TEST(AckDataSheet, LongSheetsContinueOnNewPagesAndANullPagePrintsNothing) {
     segs.insert(segs.end(), {"AK5*R*5", "SE*30*0001", "GE*1*9", "IEA*1*000000001"});
     const x12::SegmentStore store = loadText(test::x12File(segs, '*', ':', '~', "\n"));
     test::ScriptPlatform port;
-    CTL394PRTE(port, store, store.size(), "ack.997");
+    printAckDataSheet(port, store, store.size(), "ack.997");
     int continued = 0, ends = 0, pages = 0;
     for (const test::Placement& p : port.placements) {
         continued += p.text == "Continued.";
@@ -187,7 +187,7 @@ TEST(AckDataSheet, LongSheetsContinueOnNewPagesAndANullPagePrintsNothing) {
 
     test::ScriptPlatform none;
     none.page = {0, 0, 0, 0};
-    CTL394PRTE(none, store, store.size(), "ack.997");
+    printAckDataSheet(none, store, store.size(), "ack.997");
     EXPECT_TRUE(none.placements.empty());
 }
 
@@ -203,7 +203,7 @@ TEST(Reconciliation, NotesTheErrorsOfTheMatchedGroupInTheLoadedRows) {
                            "IK5*R*5", "AK9*R*1*1*0", "SE*12*0001", "GE*1*9", "IEA*1*000000001"},
                           '*', ':', '~', "\r\n"));
     test::ScriptPlatform port;
-    const Reconciliation r = CTL39400O(port, ack999, claims, claims.size());
+    const Reconciliation r = reconcileAcknowledgement(port, ack999, claims, claims.size());
     EXPECT_TRUE(r.matched);
     EXPECT_EQ(r.group, "4711");
     EXPECT_EQ(r.setError, "One or more segments in error");
@@ -218,8 +218,8 @@ TEST(Reconciliation, NotesTheErrorsOfTheMatchedGroupInTheLoadedRows) {
         EXPECT_EQ(claims.segNote(row).front(), "");
         EXPECT_EQ(claims.elemNote(row).front(), "");
     }
-    EXPECT_EQ(CTL39400P(port, ack999, claims, claims.size(), 1), "Rejected Advised");
-    EXPECT_EQ(CTL39400P(port, ack999, claims, claims.size(), 2), "One or more segments in error");
+    EXPECT_EQ(ackSummary(port, ack999, claims, claims.size(), 1), "Rejected Advised");
+    EXPECT_EQ(ackSummary(port, ack999, claims, claims.size(), 2), "One or more segments in error");
 }
 
 TEST(Reconciliation, AnAcknowledgementOfAnotherGroupOrNoFileChangesNothing) {
@@ -231,17 +231,17 @@ TEST(Reconciliation, AnAcknowledgementOfAnotherGroupOrNoFileChangesNothing) {
                                               "SE*7*0001", "GE*1*9", "IEA*1*000000001"},
                                              '*', ':', '~', "\n"));
     test::ScriptPlatform port;
-    const Reconciliation r = CTL39400O(port, other, claims, claims.size());
+    const Reconciliation r = reconcileAcknowledgement(port, other, claims, claims.size());
     EXPECT_FALSE(r.matched);
     EXPECT_EQ(r.notesWritten, 0u);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "The 997/999 for batch 4711 was not found in this file.");
     EXPECT_EQ(claims.segNote(10).front(), "");
-    EXPECT_EQ(CTL39400P(port, other, claims, claims.size(), 2), "");
+    EXPECT_EQ(ackSummary(port, other, claims, claims.size(), 2), "");
 
     const std::string empty = dir.write("empty.997", "");
-    EXPECT_FALSE(CTL39400O(port, empty, claims, claims.size()).loaded);
-    EXPECT_FALSE(CTL39400O(port, dir.file("missing.997"), claims, claims.size()).loaded);
+    EXPECT_FALSE(reconcileAcknowledgement(port, empty, claims, claims.size()).loaded);
+    EXPECT_FALSE(reconcileAcknowledgement(port, dir.file("missing.997"), claims, claims.size()).loaded);
     EXPECT_EQ(port.messages.size(), 1u);
 
     // An AK2 naming the group matches too; positions outside the store are not written.
@@ -250,7 +250,7 @@ TEST(Reconciliation, AnAcknowledgementOfAnotherGroupOrNoFileChangesNothing) {
                                             "AK1*HC*1", "AK2*837*4711", "AK3*CLM*9**5", "AK3*CLM*900**5", "AK5*E",
                                             "SE*7*0001", "GE*1*9", "IEA*1*000000001"},
                                            '*', ':', '~', "\n"));
-    const Reconciliation r2 = CTL39400O(port, byAk2, claims, claims.size());
+    const Reconciliation r2 = reconcileAcknowledgement(port, byAk2, claims, claims.size());
     EXPECT_TRUE(r2.matched);
     EXPECT_EQ(r2.notesWritten, 1u);
     EXPECT_EQ(claims.segNote(11).front(), "Segment exceeds maximum use");
@@ -258,11 +258,11 @@ TEST(Reconciliation, AnAcknowledgementOfAnotherGroupOrNoFileChangesNothing) {
 }
 
 TEST(Reconciliation, NoteColumnTitles) {
-    EXPECT_EQ(CTL39400N(1), "Loop     Segment ID");
-    EXPECT_EQ(CTL39400N(3), "ID   Segment Error Note");
-    EXPECT_EQ(CTL39400N(4), "ID   Element Error Note");
-    EXPECT_EQ(CTL39400N(5), "Data Segment +2");
-    EXPECT_EQ(CTL39400N(6), "");
+    EXPECT_EQ(noteColumnTitle(1), "Loop     Segment ID");
+    EXPECT_EQ(noteColumnTitle(3), "ID   Segment Error Note");
+    EXPECT_EQ(noteColumnTitle(4), "ID   Element Error Note");
+    EXPECT_EQ(noteColumnTitle(5), "Data Segment +2");
+    EXPECT_EQ(noteColumnTitle(6), "");
 }
 
 TEST(AckCodeTexts, TextsKeepTheirOwnSpelling) {

@@ -24,19 +24,19 @@ x12::SegmentStore load864(const std::vector<std::string>& body) {
 TEST(Message864, TitleAndLines) {
     const x12::SegmentStore s =
         load864({"MIT*1*FIRST TITLE", "MSG*LINE ONE", "MSG*LINE TWO*LC", "MIT*2*SECOND TITLE", "MSG*LINE THREE"});
-    EXPECT_EQ(CTL39409AC(s, s.size()), "SECOND TITLE");
-    EXPECT_EQ(CTL39409AA(s, s.size()), 3u);
-    EXPECT_EQ(CTL39409AB(s, s.size(), 2), "LINE TWO");
-    EXPECT_EQ(CTL39409AB(s, s.size(), 4), "");
+    EXPECT_EQ(messageTitle(s, s.size()), "SECOND TITLE");
+    EXPECT_EQ(countMessages(s, s.size()), 3u);
+    EXPECT_EQ(messageLine(s, s.size(), 2), "LINE TWO");
+    EXPECT_EQ(messageLine(s, s.size(), 4), "");
     // The reader numbers every MSG as an item.
     for (std::size_t r = 1; r <= s.size(); ++r) {
         if (s.segId(r) == "MSG") {
-            EXPECT_EQ(CTL39409AB(s, s.size(), static_cast<std::size_t>(s.setItem(r))), s.element(r, 1));
+            EXPECT_EQ(messageLine(s, s.size(), static_cast<std::size_t>(s.setItem(r))), s.element(r, 1));
         }
     }
 
     const x12::SegmentStore untitled = load864({"MSG*ONLY"});
-    EXPECT_EQ(CTL39409AC(untitled, untitled.size()), "");
+    EXPECT_EQ(messageTitle(untitled, untitled.size()), "");
 }
 
 TEST(Message864, DialogPrintsTheReport) {
@@ -47,7 +47,7 @@ TEST(Message864, DialogPrintsTheReport) {
         EXPECT_EQ(screen.caption(), "Message Title :  \n      NOTICE TITLE");
         p.press(screen, "Print");
     });
-    CTLD39409(port, s, s.size(), "notice.864");
+    showMessages(port, s, s.size(), "notice.864");
     ASSERT_EQ(port.screens.size(), 1u);
     EXPECT_EQ(port.screens[0].buttons, (std::vector<std::string>{"Exit", "View Data", "Print"}));
     ASSERT_EQ(port.placements.size(), 3u);

@@ -68,13 +68,13 @@ TEST(PdfPage, WritesLetterPagesWithWindows1252Text) {
     if (!hasTool("pdftotext") || !hasTool("pdfinfo")) GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) not installed";
     edi::test::TempDir dir;
     const std::string path = (dir.path() / "out.pdf").string();
-    auto doc = PDFOPEN();
-    PDFNEWPAGE(*doc, 6);
-    PDFATSAY(*doc, "Claim # :1", 750, 20, 6, true);
-    PDFATSAY(*doc, "Jos\xe9 \x80 5", 738, 20);
-    PDFNEWPAGE(*doc, 6);
-    PDFATSAY(*doc, "second page", 750, 20);
-    ASSERT_TRUE(PDFCLOSE(*doc, path));
+    auto doc = openPdf();
+    newPdfPage(*doc, 6);
+    pdfText(*doc, "Claim # :1", 750, 20, 6, true);
+    pdfText(*doc, "Jos\xe9 \x80 5", 738, 20);
+    newPdfPage(*doc, 6);
+    pdfText(*doc, "second page", 750, 20);
+    ASSERT_TRUE(closePdf(*doc, path));
     std::string info = runTool("pdfinfo", path);
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
     EXPECT_EQ(doc->pageCount(), 2);
@@ -109,14 +109,14 @@ TEST(PdfPage, TextBytesAreEscapedAndShowAsWritten) {
     };
     edi::test::TempDir dir;
     const std::string path = (dir.path() / "escapes.pdf").string();
-    auto doc = PDFOPEN();
+    auto doc = openPdf();
     double row = 750;
     for (const Case& c : cases) {
-        PDFATSAY(*doc, std::string(c.name) + ":", row, 20, 6, true);
-        PDFATSAY(*doc, c.text, row, 150);
+        pdfText(*doc, std::string(c.name) + ":", row, 20, 6, true);
+        pdfText(*doc, c.text, row, 150);
         row -= 12;
     }
-    ASSERT_TRUE(PDFCLOSE(*doc, path));
+    ASSERT_TRUE(closePdf(*doc, path));
     const std::string text = runTool("pdftotext -layout", path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,12 +161,12 @@ TEST(PdfPage, PageContentSelectsFontsOnlyOnChange) {
     };
     edi::test::TempDir dir;
     const std::string path = (dir.path() / "fonts.pdf").string();
-    auto doc = PDFOPEN();
-    PDFNEWPAGE(*doc, 6);
-    for (const Text& t : texts) PDFATSAY(*doc, t.text, t.row, t.col, t.size, t.bold);
-    PDFNEWPAGE(*doc, 10);
-    PDFATSAY(*doc, "next", 750, 20);
-    ASSERT_TRUE(PDFCLOSE(*doc, path));
+    auto doc = openPdf();
+    newPdfPage(*doc, 6);
+    for (const Text& t : texts) pdfText(*doc, t.text, t.row, t.col, t.size, t.bold);
+    newPdfPage(*doc, 10);
+    pdfText(*doc, "next", 750, 20);
+    ASSERT_TRUE(closePdf(*doc, path));
     const auto streams = inflatedStreams(edi::test::TempDir::read(path));
     ASSERT_EQ(streams.size(), 2u);
     EXPECT_EQ(streams[0],
@@ -199,13 +199,13 @@ TEST(PdfPage, TensOfThousandsOfPages) {
     if (!hasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed";
     edi::test::TempDir dir;
     const std::string path = (dir.path() / "many.pdf").string();
-    auto doc = PDFOPEN();
+    auto doc = openPdf();
     for (int p = 1; p <= 33000; ++p) {  // past 32,767, where a flat page list ends
-        PDFNEWPAGE(*doc, 6);
-        PDFATSAY(*doc, "Claim # :" + std::to_string(p), 750, 20, 6, true);
-        PDFATSAY(*doc, "line", 738, 20);
+        newPdfPage(*doc, 6);
+        pdfText(*doc, "Claim # :" + std::to_string(p), 750, 20, 6, true);
+        pdfText(*doc, "line", 738, 20);
     }
-    ASSERT_TRUE(PDFCLOSE(*doc, path));
+    ASSERT_TRUE(closePdf(*doc, path));
     EXPECT_NE(runTool("pdfinfo", path).find("Pages:           33000\n"), std::string::npos);
     // Pages stay in order across the nodes of the tree.
     for (int p : {1001, 33000}) {
@@ -240,8 +240,8 @@ TEST(PdfPage, EmptyDocumentGetsOnePage) {
     if (!hasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed";
     edi::test::TempDir dir;
     const std::string path = (dir.path() / "empty.pdf").string();
-    auto doc = PDFOPEN();
-    ASSERT_TRUE(PDFCLOSE(*doc, path));
+    auto doc = openPdf();
+    ASSERT_TRUE(closePdf(*doc, path));
     EXPECT_EQ(pageCountOf(path), "1");
     expectQpdfAccepts(path);
 }
@@ -264,8 +264,8 @@ TEST(PdfPage, FailedWriteLeavesNoFileAndTheDocumentSavesElsewhere) {
     const int descriptors = openDescriptors();
 #endif
     {
-        auto doc = PDFOPEN();
-        PDFATSAY(*doc, "first", 750, 20);
+        auto doc = openPdf();
+        pdfText(*doc, "first", 750, 20);
         struct Case {
             const char* name;
             std::string path;
@@ -278,7 +278,7 @@ TEST(PdfPage, FailedWriteLeavesNoFileAndTheDocumentSavesElsewhere) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             int error = 0;
-            EXPECT_FALSE(PDFCLOSE(*doc, c.path, &error));
+            EXPECT_FALSE(closePdf(*doc, c.path, &error));
             EXPECT_EQ(error, c.error);
             EXPECT_TRUE(doc->ok());
         }
@@ -288,12 +288,12 @@ TEST(PdfPage, FailedWriteLeavesNoFileAndTheDocumentSavesElsewhere) {
         const std::string one = (dir.path() / "out" / "one.pdf").string();
         const std::string two = (dir.path() / "out" / "two.pdf").string();
         int error = 1;
-        ASSERT_TRUE(PDFCLOSE(*doc, one, &error));
+        ASSERT_TRUE(closePdf(*doc, one, &error));
         EXPECT_EQ(error, 0);
-        PDFATSAY(*doc, "same page", 738, 20);
-        PDFNEWPAGE(*doc, 6);
-        PDFATSAY(*doc, "second", 750, 20);
-        ASSERT_TRUE(PDFCLOSE(*doc, two));
+        pdfText(*doc, "same page", 738, 20);
+        newPdfPage(*doc, 6);
+        pdfText(*doc, "second", 750, 20);
+        ASSERT_TRUE(closePdf(*doc, two));
         EXPECT_EQ(edi::test::folderSnapshot(dir.path() / "out").size(), 2u);  // no temporary beside them
         if (hasTool("pdftotext")) {
             EXPECT_EQ(pageCountOf(one), "1");

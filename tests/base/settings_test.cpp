@@ -48,7 +48,7 @@ TEST(LineLoader, SplitsLinesAtCrLfAndByte26) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = dir.write("lines.txt", c.bytes);
-        LoadedLines got = line_loader(file, 1);
+        LoadedLines got = loadLines(file, 1);
         EXPECT_EQ(got.records, c.expected);
         EXPECT_EQ(got.errors, "");
     }
@@ -57,7 +57,7 @@ TEST(LineLoader, SplitsLinesAtCrLfAndByte26) {
 TEST(LineLoader, DropsControlCharactersAndReportsEach) {
     TempDir dir;
     std::string file = dir.write("tab.ini", "A\tB\r\nC\x01\r\n");
-    LoadedLines got = line_loader(file, 1);
+    LoadedLines got = loadLines(file, 1);
     EXPECT_EQ(got.records, (Lines{"AB", "C"}));
     EXPECT_EQ(got.errors, "Cfile <ERROR> FC-Fread Control Character # 9\r\nPosition : 2\r\nFile : " + file +
                               "\r\n6 Control : 1\r\n"
@@ -67,11 +67,11 @@ TEST(LineLoader, DropsControlCharactersAndReportsEach) {
 
 TEST(LineLoader, MissingFileGivesNothingAndFolderIsAnOpenError) {
     TempDir dir;
-    LoadedLines missing = line_loader(dir.file("none.ini"), 1);
+    LoadedLines missing = loadLines(dir.file("none.ini"), 1);
     EXPECT_TRUE(missing.records.empty());
     EXPECT_EQ(missing.errors, "");
 
-    LoadedLines folder = line_loader(dir.path().string(), 28);
+    LoadedLines folder = loadLines(dir.path().string(), 28);
     EXPECT_TRUE(folder.records.empty());
     EXPECT_EQ(folder.errors, "Cfile <ERROR> FC-Open #" + errorCode2(EISDIR) + "\r\nFile : " + dir.path().string() +
                                  "\r\n1 Control : 28");
@@ -100,9 +100,9 @@ TEST(LineLoader, Selector36BreaksLongLinesAtTheLastBlank) {
         std::string file = dir.write("memo.txt", c.line + "\r\nNEXT\r\n");
         Lines expected = c.expected;
         expected.push_back("NEXT");
-        EXPECT_EQ(line_loader(file, 36).records, expected);
+        EXPECT_EQ(loadLines(file, 36).records, expected);
         // Other selectors keep the line whole.
-        EXPECT_EQ(line_loader(file, 1).records, (Lines{c.line, "NEXT"}));
+        EXPECT_EQ(loadLines(file, 1).records, (Lines{c.line, "NEXT"}));
     }
 }
 
@@ -112,7 +112,7 @@ TEST(LineLoader, Selector36KeepsEveryWordOfALongParagraph) {
     TempDir dir;
     std::string file = dir.write("memo.txt", paragraph);
     std::string rejoined;
-    for (const auto& record : line_loader(file, 36).records) {
+    for (const auto& record : loadLines(file, 36).records) {
         SCOPED_TRACE(record);
         EXPECT_LE(record.size(), 72u);
         EXPECT_FALSE(record.empty());
@@ -152,7 +152,7 @@ void checkViewer(const ViewerCase& c) {
     TempDir dir;
     std::string file = c.missing ? dir.file("vx.ini") : dir.write("vx.ini", c.ini);
     auto before = test::folderSnapshot(dir.path());
-    SettingValue got = CTL39400L(c.selector, file);
+    SettingValue got = readViewerSetting(c.selector, file);
     if (c.selector >= 100 && c.selector <= 111) {
         EXPECT_TRUE(got.isList);
         EXPECT_EQ(got.list, c.list);
@@ -263,7 +263,7 @@ TEST(FormSettings, KeysAndSections) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = dir.write("vx.ini", c.ini);
-        EXPECT_EQ(VXINI(6, c.systemId, kFormDefaults, file), c.expected);
+        EXPECT_EQ(applyFormSettings(6, c.systemId, kFormDefaults, file), c.expected);
     }
 }
 
@@ -275,7 +275,7 @@ TEST(FormSettings, EveryKeyOfTheTableWritesItsLetter) {
         SCOPED_TRACE(line);
         std::string file = dir.write("vx.ini", "[CMS1500]\r\n" + line + "\r\n");
         std::string blank(kFormFlagLength, '.');
-        EXPECT_EQ(VXINI(6, "", blank, file), withLetter(blank, key.position, key.letter));
+        EXPECT_EQ(applyFormSettings(6, "", blank, file), withLetter(blank, key.position, key.letter));
     }
 }
 
@@ -294,12 +294,12 @@ TEST(FormSettings, TableIsWellFormed) {
 
 TEST(FormSettings, MissingFileOtherSelectorAndUpperCaseName) {
     TempDir dir;
-    EXPECT_EQ(VXINI(6, "", kFormDefaults, dir.file("vx.ini")), kFormDefaults);
+    EXPECT_EQ(applyFormSettings(6, "", kFormDefaults, dir.file("vx.ini")), kFormDefaults);
     dir.write("VX.INI", "[CMS1500]\r\nBOX9=OFF\r\n");
-    EXPECT_EQ(VXINI(6, "", kFormDefaults, dir.file("vx.ini")), withLetter(kFormDefaults, 7, 'B'));
-    EXPECT_EQ(VXINI(5, "", kFormDefaults, dir.file("VX.INI")), kFormDefaults);
+    EXPECT_EQ(applyFormSettings(6, "", kFormDefaults, dir.file("vx.ini")), withLetter(kFormDefaults, 7, 'B'));
+    EXPECT_EQ(applyFormSettings(5, "", kFormDefaults, dir.file("VX.INI")), kFormDefaults);
     // A short caller string grows to the position written.
-    EXPECT_EQ(VXINI(6, "", "AAA", dir.file("VX.INI")), "AAA   B");
+    EXPECT_EQ(applyFormSettings(6, "", "AAA", dir.file("VX.INI")), "AAA   B");
 }
 
 // ---- bad input for every reader
@@ -327,19 +327,19 @@ TEST(SettingsReaders, SurviveBadFilesAndWriteNothing) {
         TempDir dir;
         std::string file = dir.write("vx.ini", c.bytes);
         auto before = test::folderSnapshot(dir.path());
-        EXPECT_EQ(CTL39400L(1, file).text, "*.*");
-        EXPECT_EQ(CTL39400L(100, file).list, Lines{""});
-        EXPECT_EQ(VXINI(6, "", kFormDefaults, file), kFormDefaults);
+        EXPECT_EQ(readViewerSetting(1, file).text, "*.*");
+        EXPECT_EQ(readViewerSetting(100, file).list, Lines{""});
+        EXPECT_EQ(applyFormSettings(6, "", kFormDefaults, file), kFormDefaults);
         for (int selector : {1, 36}) {
-            for (const auto& record : line_loader(file, selector).records) {
+            for (const auto& record : loadLines(file, selector).records) {
                 EXPECT_EQ(record.find_first_of(std::string("\r\n\x1a\t\x00", 5)), std::string::npos);
             }
         }
         EXPECT_EQ(test::folderSnapshot(dir.path()), before);
     }
     TempDir dir;
-    EXPECT_EQ(CTL39400L(1, dir.path().string()).text, "*.*");
-    EXPECT_EQ(VXINI(6, "", kFormDefaults, dir.path().string()), kFormDefaults);
+    EXPECT_EQ(readViewerSetting(1, dir.path().string()).text, "*.*");
+    EXPECT_EQ(applyFormSettings(6, "", kFormDefaults, dir.path().string()), kFormDefaults);
 }
 
 // ---- tagged texts
@@ -347,18 +347,18 @@ TEST(SettingsReaders, SurviveBadFilesAndWriteNothing) {
 TEST(TextFileWrite, Modes) {
     TempDir dir;
     std::string file = dir.write("out.txt", "old");
-    EXPECT_TRUE(text_file_write("ignored", file, 1));
+    EXPECT_TRUE(writeTextFile("ignored", file, 1));
     EXPECT_EQ(TempDir::read(file), "");
-    EXPECT_TRUE(text_file_write("AB", file, 2));
-    EXPECT_TRUE(text_file_write("CD", file, 2));
+    EXPECT_TRUE(writeTextFile("AB", file, 2));
+    EXPECT_TRUE(writeTextFile("CD", file, 2));
     EXPECT_EQ(TempDir::read(file), "ABCD");
-    EXPECT_TRUE(text_file_write("new", dir.file("created.txt"), 2));
+    EXPECT_TRUE(writeTextFile("new", dir.file("created.txt"), 2));
     EXPECT_EQ(TempDir::read(dir.file("created.txt")), "new");
 
     for (int mode : {10, 11, 12}) {
         SCOPED_TRACE(mode);
         std::string marked = dir.file("marked" + std::to_string(mode));
-        EXPECT_TRUE(text_file_write("x", marked, mode));
+        EXPECT_TRUE(writeTextFile("x", marked, mode));
         EXPECT_TRUE(std::filesystem::is_regular_file(marked));
         EXPECT_EQ(std::filesystem::file_size(marked), 0u);
         auto perms = std::filesystem::status(marked).permissions();
@@ -368,10 +368,10 @@ TEST(TextFileWrite, Modes) {
     }
 
     int error = 0;
-    EXPECT_FALSE(text_file_write("x", dir.file("other.txt"), 3, &error));
+    EXPECT_FALSE(writeTextFile("x", dir.file("other.txt"), 3, &error));
     EXPECT_EQ(error, EINVAL);
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.txt")));
-    EXPECT_FALSE(text_file_write("x", dir.file("no/such/folder.txt"), 1, &error));
+    EXPECT_FALSE(writeTextFile("x", dir.file("no/such/folder.txt"), 1, &error));
     EXPECT_NE(error, 0);
 }
 

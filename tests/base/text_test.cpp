@@ -68,20 +68,20 @@ TEST(TaggedText, ValueOfEveryElementConcatenated) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tag_value(c.text, c.tag), c.expected);
+        EXPECT_EQ(tagValue(c.text, c.tag), c.expected);
     }
 }
 
 TEST(TaggedText, ElementRoundTrips) {
-    EXPECT_EQ(tag_element("0805", "formrevision"), "<FORMREVISION>0805</FORMREVISION>");
-    EXPECT_EQ(tag_element("A<B & C>", "f"), "<F>A&lt;B &amp; C&gt;</F>");
+    EXPECT_EQ(tagElement("0805", "formrevision"), "<FORMREVISION>0805</FORMREVISION>");
+    EXPECT_EQ(tagElement("A<B & C>", "f"), "<F>A&lt;B &amp; C&gt;</F>");
     for (std::string value : {"", "ON", "  0", "a&b<c>d", "&amp;"}) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(tag_value("x" + tag_element(value, "Tag") + "y", "TAG"), value);
+        EXPECT_EQ(tagValue("x" + tagElement(value, "Tag") + "y", "TAG"), value);
     }
 }
 
-// ---- text_file_write
+// ---- writeTextFile
 
 TEST(Escaping, HtmlAndRtf) {
     EXPECT_EQ(htmlEscape("<script>a&\"b'</script>"), "&lt;script&gt;a&amp;&quot;b&#39;&lt;/script&gt;");

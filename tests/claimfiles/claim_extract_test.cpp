@@ -126,7 +126,7 @@ TEST(ClaimExtract, HoldsTheEnvelopeTheHeaderAndTheItemInTheFilesLayout) {
         const std::string text = extractText(l->load.store, plan, l->load.delims, nullptr, &*texts);
         std::string blanked = text;
         std::replace(blanked.begin(), blanked.end(), ',', ' ');
-        EXPECT_EQ(CTL394CONVF(l->load.store, l->load.store.size(), l->load.delims, c.item), blanked);
+        EXPECT_EQ(claimExtractText(l->load.store, l->load.store.size(), l->load.delims, c.item), blanked);
         std::vector<std::string> want = c.expected;
         for (const std::string& seg : trailer(c.expected, c.controls)) want.push_back(seg);
         EXPECT_EQ(segmentsOf(text), want);
@@ -138,8 +138,8 @@ TEST(ClaimExtract, HoldsTheEnvelopeTheHeaderAndTheItemInTheFilesLayout) {
         // Our reader takes the extract back: one interchange, one set, one item.
         const auto back = loadAsTab(text);
         ASSERT_TRUE(back->load);
-        EXPECT_EQ(x12::CTL39400AA(back->load.store, "ISA"), 1u);
-        EXPECT_EQ(x12::CTL39400AA(back->load.store, "ST"), 1u);
+        EXPECT_EQ(x12::countRowsOfKind(back->load.store, "ISA"), 1u);
+        EXPECT_EQ(x12::countRowsOfKind(back->load.store, "ST"), 1u);
         EXPECT_EQ(back->index.size(), 1u);
         EXPECT_EQ(back->load.store.setItem(back->index[0]), 1);
     }
@@ -173,13 +173,13 @@ TEST(ClaimExtract, AnItemIndexEntryFindsTheSameRowsAsTheSearch) {
         EXPECT_EQ(misled.rows, searched.rows);
     }
     EXPECT_FALSE(extractPlan(l->load.store, l->load.store.size(), 8).found);
-    EXPECT_EQ(CTL394CONVF(l->load.store, l->load.store.size(), l->load.delims, 0), "");
+    EXPECT_EQ(claimExtractText(l->load.store, l->load.store.size(), l->load.delims, 0), "");
 }
 
 TEST(ClaimExtract, WritesTheFilesOwnDelimiters) {
     const auto l = loadAsTab(x12File(threeItems837(), '|', '^', '\n'));
     ASSERT_TRUE(l->load);
-    const std::string text = CTL394CONVF(l->load.store, l->load.store.size(), l->load.delims, 3);
+    const std::string text = claimExtractText(l->load.store, l->load.store.size(), l->load.delims, 3);
     EXPECT_TRUE(text.ends_with("\nSE|18|0042\nGE|1|77\nIEA|1|000000007\n")) << text;
     EXPECT_EQ(text.find('*'), std::string::npos);
 }
@@ -198,7 +198,7 @@ TEST(ClaimExtract, TheTrailerIsIndentedAsTheEnvelopeItCloses) {
     const auto l = loadAsTab(text);
     for (std::int64_t item : {2, 3}) {
         SCOPED_TRACE(item);
-        const std::string got = CTL394CONVF(l->load.store, l->load.store.size(), l->load.delims, item);
+        const std::string got = claimExtractText(l->load.store, l->load.store.size(), l->load.delims, item);
         EXPECT_TRUE(got.starts_with("ISA*00*")) << got;
         EXPECT_NE(got.find("~\r\n      HL*1**20*1~"), std::string::npos) << got;
         EXPECT_TRUE(got.ends_with(item == 2 ? "~\r\n    SE*25*0042~\r\n  GE*1*77~\r\nIEA*1*000000007~"
@@ -212,7 +212,7 @@ TEST(ClaimExtract, AParentLevelThatCannotBeFoundKeepsTheLevelsBeforeTheFirstItem
     auto s = claims837(2, 4);
     s[at(s, "HL*5*4*22*0")] = "HL*5*9*22*0";
     const auto l = loadAsTab(x12File(s, '*', ':', '~', "\n"));
-    const auto got = segmentsOf(CTL394CONVF(l->load.store, l->load.store.size(), l->load.delims, 3));
+    const auto got = segmentsOf(claimExtractText(l->load.store, l->load.store.size(), l->load.delims, 3));
     auto want = join({slice(s, 0, at(s, "HL*2*1*22*0")), slice(s, at(s, "HL*5*9*22*0"), at(s, "HL*6*4*22*0"))});
     for (const std::string& seg : trailer(want, {"0001", "1", "000000001"})) want.push_back(seg);
     EXPECT_EQ(got, want);
@@ -224,7 +224,7 @@ TEST(ClaimExtract, AParentLevelThatCannotBeFoundKeepsTheLevelsBeforeTheFirstItem
     const auto pl = loadAsTab(x12File(p, '*', ':', '~', "\n"));
     auto wantP = join({slice(p, 0, at(p, "HL*1**20*1")), slice(p, at(p, "HL*3**20*1"), at(p, "SE*22*0001"))});
     for (const std::string& seg : trailer(wantP, {"0001", "1", "000000001"})) wantP.push_back(seg);
-    EXPECT_EQ(segmentsOf(CTL394CONVF(pl->load.store, pl->load.store.size(), pl->load.delims, 2)), wantP);
+    EXPECT_EQ(segmentsOf(claimExtractText(pl->load.store, pl->load.store.size(), pl->load.delims, 2)), wantP);
 }
 
 }  // namespace

@@ -151,9 +151,9 @@ inline std::unique_ptr<LoadedFile> loadAsTab(const std::string& bytes, const std
     FileText text = readFileText(l->path);
     x12::LoadOptions options;
     options.wholeFileItems = true;
-    options.isaOffset = x12::CTL39400AJ(port, text);
+    options.isaOffset = x12::findIsaOffset(port, text);
     l->load = x12::loadFile(port, l->path, std::move(text), options);
-    l->index = x12::CTL39400C(l->load.store, 1);
+    l->index = x12::buildItemIndex(l->load.store, 1);
     return l;
 }
 

@@ -52,9 +52,9 @@ void checkExtract(const LoadedFile& source, std::int64_t item, const std::string
     const auto back = loadAsTab(written.substr(0, written.size() - 1));
     ASSERT_TRUE(back->load) << x12::loadStatusText(back->load.status);
     const x12::SegmentStore& b = back->load.store;
-    EXPECT_EQ(x12::CTL39400AA(b, "ISA"), plan.isaRow ? 1u : 0u);
-    EXPECT_EQ(x12::CTL39400AA(b, "ST"), 1u);
-    EXPECT_EQ(x12::CTL39400AB(b, 1, 1, "ST"), plan.setType);
+    EXPECT_EQ(x12::countRowsOfKind(b, "ISA"), plan.isaRow ? 1u : 0u);
+    EXPECT_EQ(x12::countRowsOfKind(b, "ST"), 1u);
+    EXPECT_EQ(x12::envelopeValue(b, 1, 1, "ST"), plan.setType);
     // SE, then GE and IEA where the set had a group and an interchange header.
     const std::size_t trailers = 1 + (plan.gsRow ? 1 : 0) + (plan.isaRow ? 1 : 0);
     ASSERT_EQ(b.size(), plan.rows.size() + trailers);
@@ -167,8 +167,8 @@ TEST(Corpus, TheFirstThreeItemsOfEveryClaimAndPaymentFileReadBackAsTheyWereCut) 
             const std::string out = l->dir.file("extract-" + std::to_string(item));
             port.answerDialog(out);
             const ItemSource source = l->source();
-            const CreateResult result =
-                plan.setType == "837" ? CTL39406AD(port, source, item, 1) : CTL39407AP(port, source, item);
+            const CreateResult result = plan.setType == "837" ? createClaimExtract(port, source, item, 1)
+                                                              : createRemitExtract(port, source, item);
             ASSERT_TRUE(result.written) << result.problem;
             checkExtract(*l, item, TempDir::read(out));
             ++extracts[plan.setType];
@@ -187,13 +187,13 @@ std::vector<std::string> corpus276(const std::string& rel) {
     const Envelope envelope = envelopeFor(l->load.store, l->load.delims, folder);
     const StatusRequestFields fields =
         statusRequestFields(l->load.store, l->load.store.size(), l->index, l->load.delims, 1, folder);
-    const std::string text = CTL394CONVA(fields, envelope, l->load.delims, DateTime{2026, 1, 2, 3, 4, 0});
+    const std::string text = statusRequestText(fields, envelope, l->load.delims, DateTime{2026, 1, 2, 3, 4, 0});
     // Read back by our reader as a 5010 276.
     const auto back = loadAsTab(text);
     EXPECT_TRUE(back->load);
-    EXPECT_EQ(x12::CTL39400AB(back->load.store, 1, 1, "ST"), "276");
-    EXPECT_EQ(x12::CTL39400AB(back->load.store, 1, 4, "ISA"), "5010");
-    EXPECT_EQ(x12::CTL39400AB(back->load.store, 1, 3, "ST"), "005010X212");
+    EXPECT_EQ(x12::envelopeValue(back->load.store, 1, 1, "ST"), "276");
+    EXPECT_EQ(x12::envelopeValue(back->load.store, 1, 4, "ISA"), "5010");
+    EXPECT_EQ(x12::envelopeValue(back->load.store, 1, 3, "ST"), "005010X212");
     return segmentsOf(text, l->load.delims.term);
 }
 

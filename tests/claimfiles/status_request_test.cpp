@@ -47,11 +47,11 @@ TEST(EnvelopeSettings, SectionX12IsReadAsTheLineLoaderDeliversIt) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         if (!c.ini.empty()) dir.write("vx.ini", c.ini);
-        EXPECT_EQ(CTL39406L(c.selector, dir.path().string()), c.expected);
+        EXPECT_EQ(envelopeSetting(c.selector, dir.path().string()), c.expected);
     }
     TempDir upper;
     upper.write("VX.INI", "[X12]\r\nISA06=UPPER\r\n");
-    EXPECT_EQ(CTL39406L(1, upper.path().string()), "UPPER");
+    EXPECT_EQ(envelopeSetting(1, upper.path().string()), "UPPER");
 }
 
 struct EnvelopeCase {
@@ -175,7 +175,7 @@ std::string request276(const std::vector<std::string>& segments, std::int64_t it
     EXPECT_EQ(envelope.problem, "");
     const StatusRequestFields fields =
         statusRequestFields(l->load.store, l->load.store.size(), l->index, l->load.delims, item, folder);
-    return CTL394CONVA(fields, envelope, l->load.delims, DateTime{2026, 1, 2, 3, 4, 5});
+    return statusRequestText(fields, envelope, l->load.delims, DateTime{2026, 1, 2, 3, 4, 5});
 }
 
 TEST(StatusRequest, TheSegmentsOfAClaimWithEveryValue) {

@@ -288,21 +288,21 @@ TEST_F(Professional, ItemNumbersOutsideTheIndex) {
     const LoadedFile& f = *file_;
     for (std::int64_t item : {0, -3}) {
         SCOPED_TRACE(item);
-        EXPECT_EQ(CTL39406AB(1, f.index, f.store, f.store.size(), item, "CLAIMID", f.delims), "");
-        EXPECT_EQ(CTL39406AA(f.index, f.store, f.store.size(), item, "BILLINGPROVIDERNAME", f.delims), "");
-        EXPECT_EQ(CTL39406CO(f.index, f.store, f.store.size(), item), 0u);
+        EXPECT_EQ(claimField(1, f.index, f.store, f.store.size(), item, "CLAIMID", f.delims), "");
+        EXPECT_EQ(claimHeaderField(f.index, f.store, f.store.size(), item, "BILLINGPROVIDERNAME", f.delims), "");
+        EXPECT_EQ(countClaims(f.index, f.store, f.store.size(), item), 0u);
     }
     // Above the number of items: the last item.
-    EXPECT_EQ(CTL39406AB(1, f.index, f.store, f.store.size(), 99, "CLAIMID", f.delims), "CLAIM-C");
-    EXPECT_EQ(CTL39406CO(f.index, f.store, f.store.size(), 99), 1u);
+    EXPECT_EQ(claimField(1, f.index, f.store, f.store.size(), 99, "CLAIMID", f.delims), "CLAIM-C");
+    EXPECT_EQ(countClaims(f.index, f.store, f.store.size(), 99), 1u);
 }
 
 TEST_F(Professional, ClaimAndLineCounts) {
     const LoadedFile& f = *file_;
-    EXPECT_EQ(CTL39406CO(f.index, f.store, f.store.size(), 1), 2u);
-    EXPECT_EQ(CTL39406CO(f.index, f.store, f.store.size(), 2), 1u);
-    EXPECT_EQ(CTL39406DW(f.index, f.store, f.store.size(), 1), 5u);
-    EXPECT_EQ(CTL39406DW(f.index, f.store, f.store.size(), 2), 1u);
+    EXPECT_EQ(countClaims(f.index, f.store, f.store.size(), 1), 2u);
+    EXPECT_EQ(countClaims(f.index, f.store, f.store.size(), 2), 1u);
+    EXPECT_EQ(countServiceLines(f.index, f.store, f.store.size(), 1), 5u);
+    EXPECT_EQ(countServiceLines(f.index, f.store, f.store.size(), 2), 1u);
     // A row count that cuts the store short: scans stop before that row.
     const std::size_t secondClm = [&] {
         std::size_t seen = 0;
@@ -310,8 +310,8 @@ TEST_F(Professional, ClaimAndLineCounts) {
             if (f.store.segId(r) == "CLM" && ++seen == 2) return r;
         return std::size_t{0};
     }();
-    EXPECT_EQ(CTL39406CO(f.index, f.store, secondClm, 1), 1u);
-    EXPECT_EQ(CTL39406AB(2, f.index, f.store, secondClm, 1, "CLAIMID", f.delims), "");
+    EXPECT_EQ(countClaims(f.index, f.store, secondClm, 1), 1u);
+    EXPECT_EQ(claimField(2, f.index, f.store, secondClm, 1, "CLAIMID", f.delims), "");
 }
 
 TEST(Institutional, CodeFamiliesRevenueLinesAnd4010Qualifiers) {
@@ -384,7 +384,7 @@ TEST(Institutional, CodeFamiliesRevenueLinesAnd4010Qualifiers) {
                          {"SUBCLMTYPE", 1, 1, "Medicare Part B"},
                          {"SUBREL", 1, 1, "Self"},
                      });
-    EXPECT_EQ(CTL39406DX(fieldValue(*f, "IREVCODE1", 1, 1)), "EMERGENCY ROOM");
+    EXPECT_EQ(revenueCodeText(fieldValue(*f, "IREVCODE1", 1, 1)), "EMERGENCY ROOM");
 }
 
 TEST(Dental, LinesTeethAndSurfaces) {
@@ -444,8 +444,9 @@ TEST(Hierarchies, EachItemReadsItsOwnBillingProviderHierarchy) {
     // The hierarchy fields answer the same through both entry points.
     for (std::int64_t item : {1, 2, 3})
         EXPECT_EQ(
-            CTL39406AA(f->index, f->store, f->store.size(), item, "HIERARCHIALCLAIMBILLINGPROVIDERNAME", f->delims),
-            CTL39406AB(1, f->index, f->store, f->store.size(), item, "HIERARCHIALCLAIMBILLINGPROVIDERNAME", f->delims));
+            claimHeaderField(f->index, f->store, f->store.size(), item, "HIERARCHIALCLAIMBILLINGPROVIDERNAME",
+                             f->delims),
+            claimField(1, f->index, f->store, f->store.size(), item, "HIERARCHIALCLAIMBILLINGPROVIDERNAME", f->delims));
 }
 
 TEST(ClaimUnits, ProviderOfTheItemsOwnBillingHierarchy) {
@@ -483,7 +484,7 @@ TEST(ItemWithTwoClaims, BuiltWithTheSharedFixture) {
                          {"SUBLNAME", 1, 2, "DOE1"},
                          {"BILLINGPROVIDERNAME", 1, 2, "PROVIDER 1"},
                      });
-    EXPECT_EQ(CTL39406CO(f->index, f->store, f->store.size(), 1), 2u);
+    EXPECT_EQ(countClaims(f->index, f->store, f->store.size(), 1), 2u);
 }
 
 TEST(FileWithoutItems, EveryFieldIsEmpty) {
@@ -492,7 +493,7 @@ TEST(FileWithoutItems, EveryFieldIsEmpty) {
         SCOPED_TRACE(name);
         EXPECT_EQ(fieldValue(*f, name, 1, 1), "");
     }
-    EXPECT_EQ(CTL39406CO(f->index, f->store, f->store.size(), 1), 0u);
+    EXPECT_EQ(countClaims(f->index, f->store, f->store.size(), 1), 0u);
 }
 
 }  // namespace

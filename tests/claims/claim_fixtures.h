@@ -285,7 +285,7 @@ inline std::unique_ptr<LoadedFile> loadFile(const std::string& bytes) {
     x12::LoadResult loaded = x12::loadBuffer(port, bytes, options);
     f->delims = loaded.delims;
     f->store = std::move(loaded.store);
-    f->index = x12::CTL39400C(f->store, 1);
+    f->index = x12::buildItemIndex(f->store, 1);
     return f;
 }
 
@@ -293,7 +293,7 @@ inline std::unique_ptr<LoadedFile> loadSegments(const std::vector<std::string>& 
     return loadFile(edi::test::x12File(segments, '*', ':', '~', "\n"));
 }
 
-// The value of `name` as the system's entry points read it (CTL39406AB above group 200, CTL39406AA otherwise),
+// The value of `name` as the system's entry points read it (claimField above group 200, claimHeaderField otherwise),
 // checked against an indexed reader.
 inline std::string fieldValue(const LoadedFile& f, const std::string& name, std::int64_t item, std::int64_t k,
                               const std::vector<UserField>* userFields = nullptr) {
@@ -303,9 +303,9 @@ inline std::string fieldValue(const LoadedFile& f, const std::string& name, std:
         ClaimFieldReader walker(f.store, f.index, f.store.size(), f.delims, ClaimFieldReader::Lookup::Walk);
         walked = walker.value(field, item, k);
     } else if (field.group > 200) {
-        walked = CTL39406AB(k, f.index, f.store, f.store.size(), item, name, f.delims);
+        walked = claimField(k, f.index, f.store, f.store.size(), item, name, f.delims);
     } else {
-        walked = CTL39406AA(f.index, f.store, f.store.size(), item, name, f.delims);
+        walked = claimHeaderField(f.index, f.store, f.store.size(), item, name, f.delims);
     }
     ClaimFieldReader indexed(f.store, f.index, f.store.size(), f.delims);
     EXPECT_EQ(indexed.value(field, item, k), walked) << name << " item " << item << " occurrence " << k;

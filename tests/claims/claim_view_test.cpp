@@ -161,21 +161,21 @@ TEST(ClaimView, OutputModes) {
     ScriptPlatform port;
     std::vector<std::string> lines = claimReportLines(*l.data, 2, 0);
     lines.pop_back();
-    std::string text = CTLD39403(port, *l.data, 2, 100);
-    EXPECT_EQ(text, CTL39403B(lines));
+    std::string text = claimView(port, *l.data, 2, 100);
+    EXPECT_EQ(text, joinViewLines(lines));
     EXPECT_TRUE(text.starts_with("Subscriber:\r\nRICHARD ROE\r\n"));
     EXPECT_FALSE(text.ends_with("\r\n\r\n"));
-    EXPECT_TRUE(CTLD39403(port, *l.data, 2, 101).starts_with("Subscriber:<BR>RICHARD ROE<BR>"));
-    EXPECT_TRUE(CTLD39403(port, *l.data, 2, 102).starts_with("Subscriber:\\par\r\nRICHARD ROE\\par\r\n"));
-    EXPECT_EQ(CTLD39403(port, *l.data, 2, 103), "");  // no document given: nothing written
+    EXPECT_TRUE(claimView(port, *l.data, 2, 101).starts_with("Subscriber:<BR>RICHARD ROE<BR>"));
+    EXPECT_TRUE(claimView(port, *l.data, 2, 102).starts_with("Subscriber:\\par\r\nRICHARD ROE\\par\r\n"));
+    EXPECT_EQ(claimView(port, *l.data, 2, 103), "");  // no document given: nothing written
 
     // The loop and form views have the same text forms as the detail view.
     for (int view : {1, 2}) {
         SCOPED_TRACE(view);
         std::vector<std::string> viewLines = claimReportLines(*l.data, 2, view);
         if (!viewLines.empty() && viewLines.back().empty()) viewLines.pop_back();
-        EXPECT_EQ(CTLD39403(port, *l.data, 2, 100, nullptr, false, {}, view), CTL39403B(viewLines));
-        std::string html = CTLD39403(port, *l.data, 2, 101, nullptr, false, {}, view);
+        EXPECT_EQ(claimView(port, *l.data, 2, 100, nullptr, false, {}, view), joinViewLines(viewLines));
+        std::string html = claimView(port, *l.data, 2, 101, nullptr, false, {}, view);
         EXPECT_NE(html.find("<BR>"), std::string::npos);
         EXPECT_EQ(html.find("\r\n"), std::string::npos);
     }
@@ -238,13 +238,13 @@ TEST(ClaimView, ViewDataShowsOnlyTheItemsSegments) {
 }
 
 TEST(ClaimView, LineHelpers) {
-    EXPECT_EQ(CTL39403B({"a", "b", ""}), "a\r\nb\r\n");
-    EXPECT_EQ(CTL39403A({"a", "b"}, 2), "b");
-    EXPECT_EQ(CTL39403A({"a"}, 2), "");
+    EXPECT_EQ(joinViewLines({"a", "b", ""}), "a\r\nb\r\n");
+    EXPECT_EQ(viewLine({"a", "b"}, 2), "b");
+    EXPECT_EQ(viewLine({"a"}, 2), "");
     struct Case {
         int in, out;
     } cases[] = {{0, 1}, {1, 2}, {2, 0}};
-    for (const Case& c : cases) EXPECT_EQ(CTL39403E(c.in), c.out);
+    for (const Case& c : cases) EXPECT_EQ(nextView(c.in), c.out);
 }
 
 TEST(SelectFormat, ButtonsAndResults) {
@@ -271,11 +271,11 @@ TEST(SelectFormat, ButtonsAndResults) {
                 EXPECT_EQ(p.press(s, c.presses[i]),
                           i + 1 < c.presses.size() ? ScreenAction::Stay : ScreenAction::Close);
         });
-        EXPECT_EQ(CTLD39417(port, c.kind, "CMS1500"), c.result);
+        EXPECT_EQ(selectFormat(port, c.kind, "CMS1500"), c.result);
     }
     ScriptPlatform port;
-    EXPECT_EQ(CTLD39417(port, 1), "");  // closed with the close box
-    EXPECT_EQ(CTLD39417(port, 7), "");  // no such kind: no dialog
+    EXPECT_EQ(selectFormat(port, 1), "");  // closed with the close box
+    EXPECT_EQ(selectFormat(port, 7), "");  // no such kind: no dialog
 }
 
 }  // namespace

@@ -67,13 +67,14 @@ TEST(Corpus837, EveryNameOverEveryClaim) {
         SCOPED_TRACE(path.filename().string());
         test::ScriptPlatform port;
         const x12::Delims d = x12::readDelims(port, path.string(), 0);
-        const x12::SegmentStore store = x12::CTL49700C(port, path.string(), d.term, d.elem, d.sub, x12::CTL39400AC());
-        const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+        const x12::SegmentStore store =
+            x12::loadForMainWindow(port, path.string(), d.term, d.elem, d.sub, x12::loopIdentifiers());
+        const std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
         ClaimFieldReader indexed(store, index, store.size(), d);
         ClaimFieldReader walked(store, index, store.size(), d, ClaimFieldReader::Lookup::Walk);
         for (std::int64_t item = 1; item <= static_cast<std::int64_t>(index.size()); ++item) {
             const std::size_t count = indexed.claimCount(item);
-            ASSERT_EQ(count, CTL39406CO(index, store, store.size(), item));
+            ASSERT_EQ(count, countClaims(index, store, store.size(), item));
             claims += count;
             for (std::int64_t k = 1; k <= static_cast<std::int64_t>(std::max<std::size_t>(count, 1)); ++k) {
                 for (const ResolvedField& f : fields) {

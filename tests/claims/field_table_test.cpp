@@ -113,8 +113,8 @@ TEST(FieldTable, GroupOfAnUnknownNameReadsTheSettingsFileOfTheWorkingFolder) {
     dir.write("vx.ini", "[X12UDF]\r\nUDF=PAYOR\r\nSEGMENT=NM1\r\nQUALIFIER=PR\r\nLOOP=2330B\r\nRETURN=4\r\n");
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const int payor = CTL39406AJ("PAYOR");
-    const int claim = CTL39406AJ("CLAIMID");
+    const int payor = fieldGroup("PAYOR");
+    const int claim = fieldGroup("CLAIMID");
     std::filesystem::current_path(before);
     EXPECT_EQ(payor, 300);
     EXPECT_EQ(claim, 201);

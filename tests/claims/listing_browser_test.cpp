@@ -32,7 +32,7 @@ TEST(ClaimListingBrowser, HtmlReportShowsMarkupInClaimDataAsText) {
     auto f = loadSegments(segs);
     ClaimData data(f->store, f->index, f->store.size(), f->delims);
     edi::test::ScriptPlatform port;
-    const std::string html = CTLD39406(port, data, 101, {}, {"5010", "report.x12", false});
+    const std::string html = claimListing(port, data, 101, {}, {"5010", "report.x12", false});
     edi::test::TempDir dir;
     const std::string page = (dir.path() / "report.htm").string();
     ASSERT_TRUE(writeFileAtomic(page, "<HTML><BODY>" + html + "</BODY></HTML>"));

@@ -20,9 +20,9 @@ TEST(ClaimListingPdf, ReportHasEveryClaimAndBreaksPages) {
     edi::test::ScriptPlatform port;
     edi::test::TempDir dir;
     const std::string path = (dir.path() / "listing.pdf").string();
-    auto doc = pdf::PDFOPEN();
-    CTLD39406(port, data, 103, {}, {"5010", "x", false}, doc.get());
-    ASSERT_TRUE(pdf::PDFCLOSE(*doc, path));
+    auto doc = pdf::openPdf();
+    claimListing(port, data, 103, {}, {"5010", "x", false}, doc.get());
+    ASSERT_TRUE(pdf::closePdf(*doc, path));
     // Item 1 has more lines than a page of 58 holds: it takes two pages, item 2 one more.
     EXPECT_GE(doc->pageCount(), 3);
     std::string text = runTool("pdftotext -layout", path);

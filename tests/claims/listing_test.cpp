@@ -93,7 +93,7 @@ TEST(ClaimListing, MoneyText) {
     } cases[] = {{"100", "100.00"}, {"100.5", "100.5"}, {"0", "0.00"}, {"", ".00"}, {"12.345", "12.345"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(CTL39410W(c.in), c.out);
+        EXPECT_EQ(amountWithCents(c.in), c.out);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(ClaimListing, FindNext) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ScriptPlatform port;
-        EXPECT_EQ(CTL39406AI(port, lines, c.from, c.text), c.to);
+        EXPECT_EQ(findNextLine(port, lines, c.from, c.text), c.to);
         ASSERT_EQ(port.messages.size(), c.notFound ? 1u : 0u);
         if (c.notFound) {
             EXPECT_EQ(port.messages[0].text, std::string(c.text) + " Not Found");
@@ -156,8 +156,8 @@ TEST(ClaimListing, FindNext) {
 }
 
 TEST(ClaimListing, BrowseCell) {
-    EXPECT_EQ(CTL39406V({"one", "two"}, 2), "2     two");
-    EXPECT_EQ(CTL39406V({"one"}, 123456), "123456 ");
+    EXPECT_EQ(listingBrowseRow({"one", "two"}, 2), "2     two");
+    EXPECT_EQ(listingBrowseRow({"one"}, 123456), "123456 ");
 }
 
 TEST(ClaimListing, StatusLinesTakeTheFirstNotedRowOfEachItem) {
@@ -177,20 +177,20 @@ TEST(ClaimListing, StatusLinesTakeTheFirstNotedRowOfEachItem) {
     f->store.setElemNote(clmC, {"BAD ELEMENT"});
     ClaimData data(f->store, f->index, f->store.size(), f->delims);
     std::vector<std::string> lines;
-    CTL39406E(lines, data);
+    rebuildAckStatusLines(lines, data);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "P DOE JOHN Q.                   Segment Error BAD CLM");
     EXPECT_EQ(lines[1], "P ROE RICHARD                   Element Error BAD ELEMENT");
     for (int item = 1; item <= 2; ++item) {
         SCOPED_TRACE(item);
         std::vector<std::string> one(2);
-        CTL39406B(one, data, item, 2, {});
+        setListingLine(one, data, item, 2, {});
         EXPECT_EQ(one[static_cast<std::size_t>(item) - 1], lines[static_cast<std::size_t>(item) - 1]);
     }
 
     auto clean = loadSegments(dental837());
     ClaimData cleanData(clean->store, clean->index, clean->store.size(), clean->delims);
-    CTL39406E(lines, cleanData);
+    rebuildAckStatusLines(lines, cleanData);
     EXPECT_EQ(lines, std::vector<std::string>{"P TOOTHY TOM                    No Errors Noted "});
 }
 
@@ -215,7 +215,7 @@ TEST(ClaimListing, DialogTitleSummarySelectAndSearch) {
         EXPECT_EQ(p.press(listing, "Load 997/999"), ScreenAction::Stay);
         EXPECT_EQ(p.press(listing, "Exit"), ScreenAction::Close);
     });
-    CTLD39406(port, data, 1, {}, {"5010", "claims.x12", false});
+    claimListing(port, data, 1, {}, {"5010", "claims.x12", false});
     EXPECT_EQ(claimViewTitles, std::vector<std::string>{" Claim Data "});
 }
 
@@ -223,13 +223,13 @@ TEST(ClaimListing, TextReportHoldsEveryClaimView) {
     auto f = loadSegments(professional837());
     ClaimData data(f->store, f->index, f->store.size(), f->delims);
     ScriptPlatform port;
-    std::string report = CTLD39406(port, data, 100, {}, {"5010", "x.x12", false});
-    std::string expected = "X12 837 Claims Report.\r\n\r\nClaim # :1\r\n" + CTLD39403(port, data, 1, 100) +
-                           "\r\nClaim # :2\r\n" + CTLD39403(port, data, 2, 100) + "\r\n";
+    std::string report = claimListing(port, data, 100, {}, {"5010", "x.x12", false});
+    std::string expected = "X12 837 Claims Report.\r\n\r\nClaim # :1\r\n" + claimView(port, data, 1, 100) +
+                           "\r\nClaim # :2\r\n" + claimView(port, data, 2, 100) + "\r\n";
     EXPECT_EQ(report, expected);
     EXPECT_NE(report.find("Claim ID : CLAIM-C   Claim Amount : 125.00\r\n"), std::string::npos);
 
-    std::string lines = CTLD39406(port, data, 200, {}, {"5010", "x.x12", false});
+    std::string lines = claimListing(port, data, 200, {}, {"5010", "x.x12", false});
     EXPECT_EQ(lines,
               "P DOE JOHN Q.                   Total 2 Claims $150.5\nP ROE RICHARD                   125.00    "
               "CLAIM-C\n");
@@ -241,7 +241,7 @@ TEST(ClaimListing, HtmlAndRtfReportsEscapeClaimData) {
     auto f = loadSegments(segs);
     ClaimData data(f->store, f->index, f->store.size(), f->delims);
     ScriptPlatform port;
-    std::string html = CTLD39406(port, data, 101, {}, {"5010", "a&b<c>.x12", false});
+    std::string html = claimListing(port, data, 101, {}, {"5010", "a&b<c>.x12", false});
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(html.find("T&amp;M {\\b}"), std::string::npos);
@@ -251,7 +251,7 @@ TEST(ClaimListing, HtmlAndRtfReportsEscapeClaimData) {
                          "Total claims amount=$    200.00<BR><A HREF=\"#9999\"> [Segment Data]</A><HR>"
                          "<A HREF=\"#1\"><I>Claim 1 -  </I>T&amp;M {\\b} "));
 
-    std::string rtf = CTLD39406(port, data, 102, {}, {"5010", "x", false});
+    std::string rtf = claimListing(port, data, 102, {}, {"5010", "x", false});
     EXPECT_TRUE(rtf.starts_with("Claim # :1\\par\r\n"));
     EXPECT_NE(rtf.find("T&M \\{\\\\b\\}"), std::string::npos);
     EXPECT_TRUE(rtf.ends_with("\\par\r\n\\par \\par\r\n"));
@@ -266,14 +266,14 @@ TEST(ClaimListing, AFailedWriteStopsTheReport) {
     const ListingContext context{"5010", "x.x12", false};
     for (int mode : {100, 101, 102, 200}) {
         SCOPED_TRACE(mode);
-        const std::string whole = CTLD39406(port, data, mode, {}, context);
+        const std::string whole = claimListing(port, data, mode, {}, context);
         StringSink complete;
-        EXPECT_TRUE(CTLD39406(data, mode, {}, context, complete));
+        EXPECT_TRUE(claimListing(data, mode, {}, context, complete));
         EXPECT_EQ(complete.text(), whole);
 
         const std::size_t limit = whole.size() / 3;
         FailingSink sink(limit, ENOSPC);
-        EXPECT_FALSE(CTLD39406(data, mode, {}, context, sink));
+        EXPECT_FALSE(claimListing(data, mode, {}, context, sink));
         EXPECT_EQ(sink.error(), ENOSPC);
         EXPECT_EQ(sink.text(), whole.substr(0, limit));
         // One item is 1/60 of the report; the items after the failed one are never built.

@@ -23,18 +23,18 @@ TEST(Translations, FixedTextsIgnoreCaseAndKeepOtherCodes) {
         const char* text;
     };
     const Case cases[] = {
-        {CTL39406AF, "Y", "Yes"},
-        {CTL39406AF, "n", "No"},
-        {CTL39406AF, "W", "W"},
-        {CTL39406AF, "", ""},
-        {CTL39406AG, "P", "Patient Refuses to Assign Benefits"},
-        {CTL39406AG, "a", "Assigned"},
-        {CTL39406AH, "EM", "Employment"},
-        {CTL39406AH, "oa", "Other Accident"},
-        {CTL39406AH, "XX", "XX"},
-        {CTL39406AE, "I", "Incisal"},
-        {CTL39406AE, "f", "Facial"},
-        {CTL39406AE, "Q", "Q"},
+        {yesNoText, "Y", "Yes"},
+        {yesNoText, "n", "No"},
+        {yesNoText, "W", "W"},
+        {yesNoText, "", ""},
+        {benefitsAssignmentText, "P", "Patient Refuses to Assign Benefits"},
+        {benefitsAssignmentText, "a", "Assigned"},
+        {relatedCauseText, "EM", "Employment"},
+        {relatedCauseText, "oa", "Other Accident"},
+        {relatedCauseText, "XX", "XX"},
+        {toothSurfaceText, "I", "Incisal"},
+        {toothSurfaceText, "f", "Facial"},
+        {toothSurfaceText, "Q", "Q"},
         {codes("units"), "F2", "International Unit"},
         {codes("units"), "MJ", "MJ"},
         {codes("admission_type"), "7", "Emergency Room"},
@@ -124,13 +124,13 @@ TEST(Translations, RevenueCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(CTL39406DX(c.code), c.text);
+        EXPECT_EQ(revenueCodeText(c.code), c.text);
     }
-    EXPECT_FALSE(CTL39406DX("0950").empty());
-    EXPECT_FALSE(CTL39406DX("3102").empty());
+    EXPECT_FALSE(revenueCodeText("0950").empty());
+    EXPECT_FALSE(revenueCodeText("3102").empty());
     // Every code of the table's ranges has a description, and nothing else does.
     std::size_t described = 0;
-    for (int code = 1; code <= 9999; ++code) described += !CTL39406DX(std::to_string(code)).empty();
+    for (int code = 1; code <= 9999; ++code) described += !revenueCodeText(std::to_string(code)).empty();
     EXPECT_EQ(described, 517u);
 }
 

@@ -32,7 +32,7 @@ TEST(UserFields, SectionSyntax) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         edi::test::TempDir dir;
-        const auto got = CTL39404V(dir.write("vx.ini", c.text));
+        const auto got = readUserFields(dir.write("vx.ini", c.text));
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].name, c.expected[i].name);
@@ -43,21 +43,22 @@ TEST(UserFields, SectionSyntax) {
         }
     }
     edi::test::TempDir dir;
-    EXPECT_EQ(CTL39404V(dir.file("vx.ini")).size(), 1u);  // missing file
+    EXPECT_EQ(readUserFields(dir.file("vx.ini")).size(), 1u);  // missing file
 }
 
 TEST(UserFields, ClaimLevelFromTheItemHeaderLevelFromTheStore) {
     auto f = test::loadSegments(test::professional837());
     edi::test::TempDir dir;
-    const auto fields = CTL39404V(dir.write("vx.ini",
-                                            "[X12UDF]\r\n"
-                                            "UDF=MYNOTE\r\nSEGMENT=NTE\r\nQUALIFIER=ADD\r\nLOOP=2300\r\nRETURN=3\r\n"
-                                            "UDF=PAYOR\r\nSEGMENT=NM1\r\nQUALIFIER=PR\r\nLOOP=1000A\r\nRETURN=4\r\n"
-                                            "UDF=SECONDCLAIM\r\nSEGMENT=CLM\r\nLOOP=2300\r\nRETURN=2\r\n"
-                                            "UDF=SENDER\r\nSEGMENT=ISA\r\nRETURN=7\r\n"
-                                            "UDF=NOSUCH\r\nSEGMENT=ZZZ\r\nLOOP=2400\r\nRETURN=2\r\n"
-                                            "UDF=HIERARCHY\r\nSEGMENT=HL\r\nRETURN=4\r\n"
-                                            "UDF=IDENT\r\nSEGMENT=CLM\r\nLOOP=2300\r\nRETURN=1\r\n"));
+    const auto fields =
+        readUserFields(dir.write("vx.ini",
+                                 "[X12UDF]\r\n"
+                                 "UDF=MYNOTE\r\nSEGMENT=NTE\r\nQUALIFIER=ADD\r\nLOOP=2300\r\nRETURN=3\r\n"
+                                 "UDF=PAYOR\r\nSEGMENT=NM1\r\nQUALIFIER=PR\r\nLOOP=1000A\r\nRETURN=4\r\n"
+                                 "UDF=SECONDCLAIM\r\nSEGMENT=CLM\r\nLOOP=2300\r\nRETURN=2\r\n"
+                                 "UDF=SENDER\r\nSEGMENT=ISA\r\nRETURN=7\r\n"
+                                 "UDF=NOSUCH\r\nSEGMENT=ZZZ\r\nLOOP=2400\r\nRETURN=2\r\n"
+                                 "UDF=HIERARCHY\r\nSEGMENT=HL\r\nRETURN=4\r\n"
+                                 "UDF=IDENT\r\nSEGMENT=CLM\r\nLOOP=2300\r\nRETURN=1\r\n"));
     struct Case {
         const char* name;
         std::int64_t item, k;

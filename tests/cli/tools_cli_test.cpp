@@ -59,7 +59,7 @@ TEST(EdiToolTools, InfoPrintsTheWindowsTree) {
         SCOPED_TRACE(c.name);
         const std::string file = dir.write(c.name, test::x12File(c.segments, '*', ':', '~', "\r\n"));
         test::ScriptPlatform port;
-        const tools::FileInformation info = tools::CTLD47300A(port, file);
+        const tools::FileInformation info = tools::runFileInformation(port, file);
         std::string want = "X12 File Information\n";
         printTree(want, info.tree, 0);
         ToolRun run = tool(dir, "info '" + file + "'");

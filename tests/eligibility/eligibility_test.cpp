@@ -26,7 +26,7 @@ Loaded load(const std::vector<std::string>& body, const std::string& type = "271
     segs.insert(segs.end(), {"SE*20*0001", "GE*1*3", "IEA*1*000000001"});
     test::ScriptPlatform port;
     Loaded l{x12::loadBuffer(port, test::x12File(segs, '*', ':', '~', "\r\n")).store, {}};
-    l.index = x12::CTL39400C(l.store, 2);
+    l.index = x12::buildItemIndex(l.store, 2);
     return l;
 }
 
@@ -184,13 +184,13 @@ TEST(EligibilityLines, DataLinesOfASubscriberWithADependent) {
                                                "Benefit Eligability Information :Co-Insurance",
                                                "Service Type  : Medical Care",
                                                "Service Type Code : 1"};
-    const std::vector<std::string> lines = CTL39412E(d, 1, "271");
+    const std::vector<std::string> lines = eligibilityDataLines(d, 1, "271");
     EXPECT_EQ(lines, expected);
     for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lines[i], expected[i]);
     }
-    const std::vector<std::string> second = CTL39412E(d, 2, "271");
+    const std::vector<std::string> second = eligibilityDataLines(d, 2, "271");
     EXPECT_EQ(second[3], "          ID : 555");
     EXPECT_EQ(second[4], "          Date of Birth : 19800101");
     EXPECT_EQ(second[5], "          Gender : Female");
@@ -238,7 +238,7 @@ TEST(EligibilityListing, ScreensSelectAndShowTheDataLines) {
         });
         p.press(s, "Select");
     });
-    CTLD39412(port, f.store, f.index, f.store.delims(), "271", "elig.271");
+    eligibilityListing(port, f.store, f.index, f.store.delims(), "271", "elig.271");
     ASSERT_EQ(port.screens.size(), 2u);
     // Without subscribers the data view holds the heading and the information receiver lines.
     EXPECT_EQ(port.screens[1].lines,

@@ -228,11 +228,11 @@ TEST(ClaimExport, ADestinationThatCannotBeWrittenIsNamedAndTheLogStillRecordsThe
     ScriptPlatform port;
     test::Loaded l = test::loadForExport(port, file);
     ExportRequest request = test::requestFor(l, file, dir.path().string());
-    const Catalogue catalogue = CTL39404AC("837", request.folder);
-    const std::vector<std::string> fields = CTL39404J(port, "837", "PROFESSIONAL", catalogue, request.folder);
+    const Catalogue catalogue = fieldCatalogue("837", request.folder);
+    const std::vector<std::string> fields = exportFieldList(port, "837", "PROFESSIONAL", catalogue, request.folder);
     port.answerDialog(destination);
-    Dispatched done =
-        CTL39404A(port, request, DialogState{kExportMode, "A", catalogue, fields, false}, ExportScreen::Begin);
+    Dispatched done = dispatchExportButton(port, request, DialogState{kExportMode, "A", catalogue, fields, false},
+                                           ExportScreen::Begin);
     ASSERT_TRUE(done.run);
     EXPECT_FALSE(done.run->written);
     EXPECT_EQ(done.run->error, ENOENT);

@@ -47,7 +47,7 @@ TEST(ExportDialog, FromTheOutputFormatToBegin) {
         EXPECT_EQ(p.press(s, "Begin"), ScreenAction::Close);
     });
     port.answerDialog(dir.file("chosen.csv"));
-    CTLD39404(port, request, kExportMode);
+    exportDialog(port, request, kExportMode);
     EXPECT_EQ(TempDir::read(dir.file("chosen.csv")),
               "SUBFNAME,CLAIMID\r\nJOHN,CLAIM-A\r\nJOHN,CLAIM-B\r\nRICHARD,CLAIM-C\r\nEDGAR,CLAIM-D\r\n");
     ASSERT_EQ(port.dialogs.size(), 1u);
@@ -74,7 +74,7 @@ TEST(ExportDialog, WhatEndsItEarly) {
     ExportRequest request = test::requestFor(l, file, dir.path().string());
     // "Cancel" in the output-format dialog: nothing opens.
     port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) { p.press(s, "Cancel"); });
-    CTLD39404(port, request, kExportMode);
+    exportDialog(port, request, kExportMode);
     EXPECT_EQ(port.screens.size(), 1u);
     EXPECT_FALSE(exists(dir, "vxmap.log"));
     // "Exit" closes the dialog without a run.
@@ -84,7 +84,7 @@ TEST(ExportDialog, WhatEndsItEarly) {
         EXPECT_EQ(s.lineCount(), 164u);
         EXPECT_EQ(p.press(s, "Exit"), ScreenAction::Close);
     });
-    CTLD39404(port, request, kExportMode);
+    exportDialog(port, request, kExportMode);
     EXPECT_FALSE(exists(dir, "export.log"));
 
     // A store without subscribers and claim payments: nothing opens at all.
@@ -93,8 +93,8 @@ TEST(ExportDialog, WhatEndsItEarly) {
                                          "ST*837*0001*005010X222A1", "SE*2*0001", "GE*1*1", "IEA*1*000000001"},
                                         '*', ':', '~', "\n"));
     test::Loaded none = test::loadForExport(port, empty);
-    CTLD39404(port, test::requestFor(none, empty, dir.path().string()), kExportMode);
-    CTLD39404(port, test::requestFor(none, empty, dir.path().string()), kFieldSelectMode);
+    exportDialog(port, test::requestFor(none, empty, dir.path().string()), kExportMode);
+    exportDialog(port, test::requestFor(none, empty, dir.path().string()), kFieldSelectMode);
     EXPECT_EQ(port.screens.size(), 3u);
 }
 
@@ -104,12 +104,12 @@ TEST(ExportDialog, ACancelledFileDialogOrAKeptFileWritesNothingButTheLog) {
     ScriptPlatform port;
     test::Loaded l = test::loadForExport(port, file);
     ExportRequest request = test::requestFor(l, file, dir.path().string());
-    const Catalogue catalogue = CTL39404AC("837", request.folder);
+    const Catalogue catalogue = fieldCatalogue("837", request.folder);
     const std::vector<std::string> fields = {"CLAIMID"};
     const DialogState state{kExportMode, "A", catalogue, fields, false};
 
     port.answerDialog(std::nullopt);
-    Dispatched cancelled = CTL39404A(port, request, state, ExportScreen::Begin);
+    Dispatched cancelled = dispatchExportButton(port, request, state, ExportScreen::Begin);
     EXPECT_TRUE(cancelled.run->destination.empty());
     const std::string log = TempDir::read(dir.file("export.log"));
     EXPECT_NE(log.find(" File Loaded " + file + "\r\n File Created \r\nEnded   "), std::string::npos) << log;
@@ -117,7 +117,7 @@ TEST(ExportDialog, ACancelledFileDialogOrAKeptFileWritesNothingButTheLog) {
 
     const std::string kept = dir.write("kept.csv", "keep me");
     port.answerDialog(kept).answerYesNo(false);
-    Dispatched no = CTL39404A(port, request, state, ExportScreen::Begin);
+    Dispatched no = dispatchExportButton(port, request, state, ExportScreen::Begin);
     EXPECT_FALSE(no.run->written);
     EXPECT_EQ(TempDir::read(kept), "keep me");
     ASSERT_EQ(port.questions.size(), 1u);
@@ -126,7 +126,7 @@ TEST(ExportDialog, ACancelledFileDialogOrAKeptFileWritesNothingButTheLog) {
     EXPECT_FALSE(port.questions[0].defaultYes);
 
     port.answerDialog(kept).answerYesNo(true);
-    Dispatched yes = CTL39404A(port, request, state, ExportScreen::Begin);
+    Dispatched yes = dispatchExportButton(port, request, state, ExportScreen::Begin);
     EXPECT_TRUE(yes.run->written);
     EXPECT_EQ(TempDir::read(kept), "CLAIM-A\r\nCLAIM-B\r\nCLAIM-C\r\nCLAIM-D\r\n");
 }
@@ -140,10 +140,10 @@ TEST(ExportDialog, TheExportLogOfARun) {
     test::Loaded l = test::loadForExport(port, file);
     ExportRequest request = test::requestFor(l, file, dir.path().string());
     request.productCode = "VXTEST";
-    const Catalogue catalogue = CTL39404AC("837", request.folder);
-    const std::vector<std::string> fields = CTL39404J(port, "837", "PROFESSIONAL", catalogue, request.folder);
+    const Catalogue catalogue = fieldCatalogue("837", request.folder);
+    const std::vector<std::string> fields = exportFieldList(port, "837", "PROFESSIONAL", catalogue, request.folder);
     port.answerDialog(dir.file("out.csv"));
-    CTL39404A(port, request, DialogState{kExportMode, "A", catalogue, fields, false}, ExportScreen::Begin);
+    dispatchExportButton(port, request, DialogState{kExportMode, "A", catalogue, fields, false}, ExportScreen::Begin);
 
     const std::string folder = dir.path().string().substr(1);
     const std::string heading = "Velm Software Model VXTEST X12 Export Log\r\n";
@@ -169,17 +169,17 @@ TEST(ExportDialog, TheExportLogOfARun) {
     // Without a map log and a debug log the export log says so.
     dir.write("vx.ini", "");
     port.answerDialog(dir.file("out.csv")).answerYesNo(true);
-    CTL39404A(port, request, DialogState{kExportMode, "A", catalogue, fields, false}, ExportScreen::Begin);
+    dispatchExportButton(port, request, DialogState{kExportMode, "A", catalogue, fields, false}, ExportScreen::Begin);
     const std::string second = TempDir::read(dir.file("export.log"));
     EXPECT_NE(second.find("   " + folder + "\r\n\r\n\r\nNo Map Log Available.\r\n\x1a"), std::string::npos) << second;
 }
 
 TEST(ExportDialog, HeaderToggle) {
     bool header = false;
-    EXPECT_EQ(CTL39404N(header), "Header in file is OFF");
-    CTL39404M(header);
-    EXPECT_EQ(CTL39404N(header), "Header in file is ON");
-    CTL39404M(header);
+    EXPECT_EQ(headerFlagLabel(header), "Header in file is OFF");
+    toggleHeader(header);
+    EXPECT_EQ(headerFlagLabel(header), "Header in file is ON");
+    toggleHeader(header);
     EXPECT_FALSE(header);
 }
 

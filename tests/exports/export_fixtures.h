@@ -144,8 +144,8 @@ inline Loaded loadForExport(Platform& port, const std::string& path) {
     options.wholeFileItems = true;
     Loaded l;
     l.store = x12::loadFile(port, path, options).store;
-    l.index = x12::CTL39400C(l.store, 1);
-    l.type = x12::CTL39400AB(l.store, 1, 1, "ST");
+    l.index = x12::buildItemIndex(l.store, 1);
+    l.type = x12::envelopeValue(l.store, 1, 1, "ST");
     return l;
 }
 
@@ -164,12 +164,12 @@ inline std::string runExport(const edi::test::TempDir& dir, const std::string& f
     edi::test::ScriptPlatform port;
     Loaded l = loadForExport(port, file);
     ExportRequest request = requestFor(l, file, dir.path().string());
-    const Catalogue catalogue = CTL39404AC(l.type, request.folder);
+    const Catalogue catalogue = fieldCatalogue(l.type, request.folder);
     const std::vector<std::string> fields =
-        CTL39404J(port, l.type, exportClaimType(request), catalogue, request.folder);
+        exportFieldList(port, l.type, exportClaimType(request), catalogue, request.folder);
     port.answerDialog(dir.file(destination));
-    Dispatched done = CTL39404A(port, request, DialogState{kExportMode, std::string(kind), catalogue, fields, header},
-                                ExportScreen::Begin);
+    Dispatched done = dispatchExportButton(
+        port, request, DialogState{kExportMode, std::string(kind), catalogue, fields, header}, ExportScreen::Begin);
     EXPECT_TRUE(done.run && done.run->written);
     return edi::test::TempDir::read(dir.file(destination));
 }

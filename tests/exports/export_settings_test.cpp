@@ -43,8 +43,8 @@ TEST(ExportSettings, KeyedSettingsAndSwitches) {
         EXPECT_EQ(s.dropEmptyFields, c.drop);
         EXPECT_EQ(s.debug, c.debug);
     }
-    EXPECT_EQ(CTL39404R("maxfieldcount=\r", ExportKey::MaxFieldCount, "9"), "9");
-    EXPECT_TRUE(CTL39404Q("a\rb\rDEBUG=ON", kDebugOn));
+    EXPECT_EQ(keyedSetting("maxfieldcount=\r", ExportKey::MaxFieldCount, "9"), "9");
+    EXPECT_TRUE(readSwitchLine("a\rb\rDEBUG=ON", kDebugOn));
 }
 
 TEST(ExportSettings, FilesOfTheWorkingFolder) {

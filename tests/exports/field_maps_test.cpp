@@ -92,7 +92,7 @@ TEST(FieldMaps, CatalogueAndMapLogStart) {
         SCOPED_TRACE(c.type);
         TempDir dir;
         dir.write("vxmap.log", "an older log");
-        Catalogue rows = CTL39404AC(c.type, dir.path().string());
+        Catalogue rows = fieldCatalogue(c.type, dir.path().string());
         if (c.name) {
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_EQ(rows[0].name, c.name);
@@ -112,8 +112,8 @@ struct ListAndLog {
 };
 ListAndLog fieldList(const TempDir& dir, const char* type, const char* claimType) {
     ScriptPlatform port;
-    Catalogue catalogue = CTL39404AC(type, dir.path().string());
-    Names names = CTL39404J(port, type, claimType, catalogue, dir.path().string());
+    Catalogue catalogue = fieldCatalogue(type, dir.path().string());
+    Names names = exportFieldList(port, type, claimType, catalogue, dir.path().string());
     EXPECT_EQ(port.meterEvents.front(), "open|Please Wait..|Loading Configuration ");
     EXPECT_EQ(port.meterEvents.back(), "close");
     return {names, TempDir::read(dir.file("vxmap.log"))};
@@ -185,19 +185,19 @@ TEST(FieldMaps, AMapNamedInAnotherCaseIsFound) {
 TEST(FieldMaps, WithoutAMapLogNoNotesAreWritten) {
     TempDir dir;
     ScriptPlatform port;
-    CTL39404J(port, "837", "PROFESSIONAL", catalogueOf("837"), dir.path().string());
+    exportFieldList(port, "837", "PROFESSIONAL", catalogueOf("837"), dir.path().string());
     EXPECT_FALSE(std::filesystem::exists(dir.file("vxmap.log")));
 }
 
 TEST(FieldMaps, BrowseTextIsTheDescriptionOfTheNamedRow) {
     const Catalogue catalogue = catalogueOf("835");
     const Names fields = {"CLAIMPATCTL", " CLAIMPATCTL ", "CLAIMPATCTLX", "", "CLAIMTOTALPAID"};
-    EXPECT_EQ(CTL39404B(catalogue, fields, 1), "Claim Patient Control Number");
-    EXPECT_EQ(CTL39404B(catalogue, fields, 2), "Claim Patient Control Number");
-    EXPECT_EQ(CTL39404B(catalogue, fields, 3), "CLAIMPATCTLX");
-    EXPECT_EQ(CTL39404B(catalogue, fields, 4), "");
-    EXPECT_EQ(CTL39404B(catalogue, fields, 5), "CLAIMTOTALPAID");
-    EXPECT_EQ(CTL39404B(catalogue, fields, 6), "");
+    EXPECT_EQ(fieldListLine(catalogue, fields, 1), "Claim Patient Control Number");
+    EXPECT_EQ(fieldListLine(catalogue, fields, 2), "Claim Patient Control Number");
+    EXPECT_EQ(fieldListLine(catalogue, fields, 3), "CLAIMPATCTLX");
+    EXPECT_EQ(fieldListLine(catalogue, fields, 4), "");
+    EXPECT_EQ(fieldListLine(catalogue, fields, 5), "CLAIMTOTALPAID");
+    EXPECT_EQ(fieldListLine(catalogue, fields, 6), "");
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ MapBuilt build(Answers& port, const TempDir& dir, const std::string& button) {
                   (std::vector<std::string>{"837I", "837P", "837D", "835", "270", "271", "276", "277"}));
         p.press(s, button);
     });
-    return CTL394MAPA(port, dir.path().string());
+    return runMapBuilder(port, dir.path().string());
 }
 
 TEST(MapBuilder, WritesTheMapWholeOpensItAndTheExportReadsItBack) {
@@ -249,8 +249,8 @@ TEST(MapBuilder, WritesTheMapWholeOpensItAndTheExportReadsItBack) {
     EXPECT_EQ(names.size(), 14u + 15u + 24u);
     EXPECT_EQ(parseXmlMap(text), names);
     ScriptPlatform reader;
-    CTL39404AC("837", dir.path().string());
-    EXPECT_EQ(CTL39404J(reader, "837", "PROFESSIONAL", catalogueOf("837"), dir.path().string()), names);
+    fieldCatalogue("837", dir.path().string());
+    EXPECT_EQ(exportFieldList(reader, "837", "PROFESSIONAL", catalogueOf("837"), dir.path().string()), names);
 }
 
 TEST(MapBuilder, ReplaceAndCreateQuestions) {
@@ -297,14 +297,14 @@ TEST(MapBuilder, ReplaceAndCreateQuestions) {
 TEST(MapBuilder, NumberDialogAndTransactionChoice) {
     ScriptPlatform port;
     port.answerText(std::nullopt).answerText("7");
-    EXPECT_EQ(CTL394MAPB(port, "How many?", "10"), "10");
-    EXPECT_EQ(CTL394MAPB(port, "How many?", "10"), "7");
+    EXPECT_EQ(askNumber(port, "How many?", "10"), "10");
+    EXPECT_EQ(askNumber(port, "How many?", "10"), "7");
     EXPECT_EQ(port.textQuestions[0], "How many?|How many?|10|3");
     // Closing "Select Transaction Type" without a choice gives the first transaction.
-    EXPECT_EQ(CTL394MAPE(port), 1);
+    EXPECT_EQ(selectTransactionType(port), 1);
     FieldMapNames names;
-    names.CTL394MAPD("A");
-    names.CTL394MAPD("B");
+    names.addName("A");
+    names.addName("B");
     EXPECT_EQ(names.csv(), "A,B");
     EXPECT_EQ(fieldMapXml({}),
               "<?xml version=\"1.0\"  encoding=\"ISO-8859-1\"?>\r\n<CONFIGURATION>\r\n</CONFIGURATION>\r\n");

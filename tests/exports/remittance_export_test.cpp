@@ -193,7 +193,7 @@ TEST(RemittanceExport, ALargeFileGivesTheSameRecordsWhetherBuiltOnOneThreadOrSev
     x12::LoadOptions load;
     load.wholeFileItems = true;
     const x12::SegmentStore store = x12::loadBuffer(port, edi::test::x12File(s, '*', ':', '~', "\r\n"), load).store;
-    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
     ExportRequest request(store, index, "835");
     const std::vector<std::string> fields = {"CLAIMPATCTL",   "CLAIMSTATUSDESC", "CLAIMTOTALCHARGE", "PATFNAME",
                                              "PAYERNAME",     "PROCEDURE1",      "PROCPAYAMT3",      "PROCDEDUCTAMT1",

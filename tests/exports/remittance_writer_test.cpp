@@ -64,7 +64,7 @@ struct Remittance {
         x12::LoadOptions options;
         options.wholeFileItems = true;
         store = x12::loadBuffer(port, edi::test::x12File(s, '*', ':', '~', "\r\n"), options).store;
-        index = x12::CTL39400C(store, 1);
+        index = x12::buildItemIndex(store, 1);
     }
     ExportRequest request(const std::string& folder = {}) const {
         ExportRequest r(store, index, "835");

@@ -101,10 +101,10 @@ std::unique_ptr<Loaded> load(const std::string& bytes) {
     auto l = std::make_unique<Loaded>();
     const std::string path = l->dir.write("remit.x12", bytes);
     test::ScriptPlatform port;
-    const std::uint64_t isa = x12::CTL39400AJ(port, path);
+    const std::uint64_t isa = x12::findIsaOffset(port, path);
     l->delims = x12::readDelims(port, path, isa);
     l->store = x12::loadX12(port, path, isa);
-    l->index = x12::CTL39400C(l->store, 1);
+    l->index = x12::buildItemIndex(l->store, 1);
     return l;
 }
 

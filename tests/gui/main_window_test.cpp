@@ -182,8 +182,8 @@ class MainWindowTest : public QObject {
         Fixture f;
         std::string a = f.folder.write(QStringLiteral("a.x12"), "ISA*"),
                     b = f.folder.write(QStringLiteral("b.x12"), "ISA*");
-        QVERIFY(X12VIEWMRUW(kProductCode, a));
-        QVERIFY(X12VIEWMRUW(kProductCode, b));
+        QVERIFY(recordToolbarRecent(kProductCode, a));
+        QVERIFY(recordToolbarRecent(kProductCode, b));
         f.start();
         auto answered = answerModal<gui::BrowseDialog>([](gui::BrowseDialog* dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -203,7 +203,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(f.window->utilityTab()->loadButton(), Qt::LeftButton);
         QVERIFY(*located);
         QCOMPARE(f.window->utilityTab()->currentFile(), c);
-        QCOMPARE(X12LOADMRU(kProductCode), (std::vector<std::string>{a, b, c}));
+        QCOMPARE(menuRecentList(kProductCode), (std::vector<std::string>{a, b, c}));
         QVERIFY(f.port.allAnswersUsed());
     }
 
@@ -269,7 +269,7 @@ class MainWindowTest : public QObject {
         QCoreApplication::sendEvent(f.window.get(), &drop);
         QTRY_COMPARE(f.viewed.size(), std::size_t{1});
         QCOMPARE(f.viewed[0].file, file);
-        QCOMPARE(X12VIEWMRUR(kProductCode).size(), std::size_t{1});
+        QCOMPARE(toolbarRecentItems(kProductCode).size(), std::size_t{1});
 
         f.window->utilityTab()->load(file);
         auto* info = f.find<QLabel>("loadedFileInfo");
@@ -341,7 +341,7 @@ class MainWindowTest : public QObject {
         std::vector<std::string> files;
         for (int i = 1; i <= 30; ++i) {
             files.push_back(f.folder.write(QStringLiteral("f%1.x12").arg(i), "ISA*"));
-            QVERIFY(SAVEMRU(kProductCode, files.back()));
+            QVERIFY(recordMenuRecent(kProductCode, files.back()));
         }
         f.start();
         QStringList texts = f.menuTexts(f.window->functionsMenu());
@@ -358,7 +358,7 @@ class MainWindowTest : public QObject {
         f.port.answerDialog(a).answerDialog(b).answerDialog(a).answerDialog(std::nullopt);
         for (int i = 0; i < 4; ++i) QTest::mouseClick(f.window->viewButton(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.viewed.size(), std::size_t{3});
-        QCOMPARE(X12LOADMRU(kProductCode), (std::vector<std::string>{a, b}));
+        QCOMPARE(menuRecentList(kProductCode), (std::vector<std::string>{a, b}));
 
         QMenu* recent = f.window->viewButton()->menu();
         QCOMPARE(f.menuTexts(recent), QStringList({q(a), q(b)}));

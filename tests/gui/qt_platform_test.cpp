@@ -97,8 +97,8 @@ class QtPlatformTest : public QObject {
         ScratchFolder folder;
         std::string a = folder.write(QStringLiteral("a.x12"), "ISA*"),
                     b = folder.write(QStringLiteral("b.x12"), "ISA*");
-        QVERIFY(X12VIEWMRUW(kProductCode, a));
-        QVERIFY(X12VIEWMRUW(kProductCode, b));
+        QVERIFY(recordToolbarRecent(kProductCode, a));
+        QVERIFY(recordToolbarRecent(kProductCode, b));
         gui::QtPlatform port;
         QStringList lines;
         QString title, heading;
@@ -110,7 +110,7 @@ class QtPlatformTest : public QObject {
             QTest::keyClick(dialog->view(), Qt::Key_Down);
             QTest::keyClick(dialog->view(), Qt::Key_Return);
         });
-        std::string chosen = X12SELECTMRU(port, kProductCode, "current.x12");
+        std::string chosen = selectFileToLoad(port, kProductCode, "current.x12");
         QVERIFY(*answered);
         QCOMPARE(title, QStringLiteral("Select File to Load"));
         QCOMPARE(heading, QStringLiteral("Recently Used Files"));
@@ -119,7 +119,7 @@ class QtPlatformTest : public QObject {
 
         auto cancelled = answerModal<gui::BrowseDialog>(
             [](gui::BrowseDialog* dialog) { QTest::keyClick(dialog->view(), Qt::Key_Escape); });
-        QCOMPARE(X12SELECTMRU(port, kProductCode, "current.x12"), std::string("current.x12"));
+        QCOMPARE(selectFileToLoad(port, kProductCode, "current.x12"), std::string("current.x12"));
         QVERIFY(*cancelled);
     }
 

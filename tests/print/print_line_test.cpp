@@ -12,7 +12,7 @@ using test::ScriptPlatform;
 TEST(Printing, SpacedTextPlacesOneCharacterPerStep) {
     ScriptPlatform port;
     PrinterFont font{"Times New Roman", 0, 10, false, false, false};
-    VXPRNTLINE(port, 10, 7, 2, "AB DE", font);
+    printSpacedLine(port, 10, 7, 2, "AB DE", font);
     ASSERT_EQ(port.placements.size(), 5u);
     const double columns[] = {10, 12, 14, 16, 18};
     const char* texts[] = {"A", "B", " ", "D", "E"};
@@ -23,7 +23,7 @@ TEST(Printing, SpacedTextPlacesOneCharacterPerStep) {
         EXPECT_EQ(port.placements[i].text, texts[i]);
         EXPECT_EQ(port.placements[i].font.face, "Times New Roman");
     }
-    VXPRNTLINE(port, 10, 7, 2, "", font);
+    printSpacedLine(port, 10, 7, 2, "", font);
     EXPECT_EQ(port.placements.size(), 5u);
 }
 

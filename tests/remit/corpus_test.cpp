@@ -82,10 +82,10 @@ struct Loaded {
 
 Loaded loadAsTab(const std::filesystem::path& file) {
     test::ScriptPlatform port;
-    const x12::Delims d = x12::readDelims(port, file.string(), x12::CTL39400AJ(port, file.string()));
+    const x12::Delims d = x12::readDelims(port, file.string(), x12::findIsaOffset(port, file.string()));
     Loaded l;
-    l.store = x12::CTL49700C(port, file.string(), d.term, d.elem, d.sub, x12::CTL39400AC());
-    l.index = x12::CTL39400C(l.store, 1);
+    l.store = x12::loadForMainWindow(port, file.string(), d.term, d.elem, d.sub, x12::loopIdentifiers());
+    l.index = x12::buildItemIndex(l.store, 1);
     return l;
 }
 
@@ -97,8 +97,8 @@ TEST(Corpus835, EveryClaimThroughTheViewsTheEobAndTheListing) {
         SCOPED_TRACE(file.string());
         test::ScriptPlatform port;
         // Loaded for viewing (counters restart per set and interchange) and as the utility tab loads.
-        const x12::SegmentStore viewed = x12::loadX12(port, file.string(), x12::CTL39400AJ(port, file.string()));
-        const std::vector<std::size_t> index = x12::CTL39400C(viewed, 1);
+        const x12::SegmentStore viewed = x12::loadX12(port, file.string(), x12::findIsaOffset(port, file.string()));
+        const std::vector<std::size_t> index = x12::buildItemIndex(viewed, 1);
         RemitData v(viewed, index, viewed.size(), viewed.delims());
         const Loaded tab = loadAsTab(file);
         RemitData t(tab.store, tab.index, tab.store.size(), tab.store.delims());
@@ -107,13 +107,13 @@ TEST(Corpus835, EveryClaimThroughTheViewsTheEobAndTheListing) {
             EXPECT_EQ(listing.claims, d->segmentCount("CLP"));
             EXPECT_EQ(listing.rows.size(), std::max<std::size_t>(listing.claims, 1));
             for (std::int64_t n = 1; n <= static_cast<std::int64_t>(d->claimCount()); ++n) {
-                for (int view : {1, 2}) EXPECT_EQ(CTL39407E(*d, n, kFileItem, view).back(), "");
-                EXPECT_EQ(CTL39407Y(*d, n, kSetItem).back(), "");
+                for (int view : {1, 2}) EXPECT_EQ(claimPaymentViewLines(*d, n, kFileItem, view).back(), "");
+                EXPECT_EQ(eobLines(*d, n, kSetItem).back(), "");
             }
         }
         claims += t.claimCount();
         StringSink sink;
-        EXPECT_TRUE(CTLD39407(port, t, 101, {}, sink));
+        EXPECT_TRUE(remittanceListing(port, t, 101, {}, sink));
         EXPECT_NE(sink.text().find("</H3>File="), std::string::npos);
     }
     EXPECT_GT(claims, 0u);

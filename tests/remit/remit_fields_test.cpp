@@ -233,8 +233,8 @@ TEST(RemitFields, CounterSelectorsAgreeOnATabLoadAndFollowTheirNumberingOtherwis
     EXPECT_EQ(v.claimField(4, "CLAIMPATCTL", kIchgItem), "");
     EXPECT_EQ(v.lineField(3, "PROCEDURE", 1, kSetItem), "");  // the index row carries set_item 1
     // The viewer hands one set over with its index built on set_item.
-    const x12::SegmentStore set2 = x12::CTL39424A(view->store, 2);
-    const std::vector<std::size_t> index2 = x12::CTL39400C(set2, 2);
+    const x12::SegmentStore set2 = x12::cutTransactionSet(view->store, 2);
+    const std::vector<std::size_t> index2 = x12::buildItemIndex(set2, 2);
     RemitData s(set2, index2, set2.size(), view->delims);
     EXPECT_EQ(s.claimField(1, "CLAIMPATCTL", kSetItem), "PAT3");
     EXPECT_EQ(s.lineField(1, "PROCCOPAYAMT", 1, kSetItem), "250");
@@ -262,26 +262,26 @@ TEST(RemitFields, NamesResolvedOnceReadWhatTheNamesRead) {
 }
 
 TEST(RemitCodeTexts, LookupIsByTheWholeCode) {
-    EXPECT_EQ(CTL00015("1"), "Deductible Amount");
-    EXPECT_NE(CTL00015("10"), CTL00015("1"));
-    EXPECT_TRUE(CTL00015("10").starts_with("The diagnosis is inconsistent with the patient's gender."));
-    EXPECT_FALSE(CTL00015("W1").empty());
-    EXPECT_EQ(CTL00015("ZZ9"), "ZZ9");
-    EXPECT_EQ(CTL00016("M28"),
+    EXPECT_EQ(reasonCodeText("1"), "Deductible Amount");
+    EXPECT_NE(reasonCodeText("10"), reasonCodeText("1"));
+    EXPECT_TRUE(reasonCodeText("10").starts_with("The diagnosis is inconsistent with the patient's gender."));
+    EXPECT_FALSE(reasonCodeText("W1").empty());
+    EXPECT_EQ(reasonCodeText("ZZ9"), "ZZ9");
+    EXPECT_EQ(remarkCodeText("M28"),
               "This does not qualify for payment under Part B when Part A coverage is exhausted or not otherwise "
               "available.");
-    EXPECT_EQ(CTL00016("N367"), "N367");  // not in the published list the program holds
-    EXPECT_NE(CTL00016("N504"), "N504");
-    EXPECT_NE(CTL00016("MA134"), "MA134");
+    EXPECT_EQ(remarkCodeText("N367"), "N367");  // not in the published list the program holds
+    EXPECT_NE(remarkCodeText("N504"), "N504");
+    EXPECT_NE(remarkCodeText("MA134"), "MA134");
 }
 
 TEST(RemitCodeTexts, DescriptionLinesWrapAtBlanksAfterTheTwentyEighthCharacter) {
     std::vector<std::string> lines;
-    CTL39407AG("1", lines);
+    appendReasonDescription("1", lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Reason Description = Deductible Amount");
     lines.clear();
-    CTL39407AH("M28", lines);
+    appendRemarkDescription("M28", lines);
     const std::vector<std::string> expected = {
         "Remark Description = This does not qualify for payment",
         "                     under Part B when Part A coverage",
@@ -291,13 +291,13 @@ TEST(RemitCodeTexts, DescriptionLinesWrapAtBlanksAfterTheTwentyEighthCharacter) 
     EXPECT_EQ(lines, expected);
     // A code without a text is described by itself; appended lines keep what the list held.
     lines = {"before"};
-    CTL39407AG("Q999", lines);
+    appendReasonDescription("Q999", lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"before", "Reason Description = Q999"}));
     // Every wrapped line but the last ends where a blank followed more than 28 characters.
     for (std::string_view code : {"4", "16", "45", "B7", "A1"}) {
         SCOPED_TRACE(std::string(code));
         lines.clear();
-        CTL39407AG(code, lines);
+        appendReasonDescription(code, lines);
         std::string joined;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::string_view text = std::string_view(lines[i]).substr(21);
@@ -306,7 +306,7 @@ TEST(RemitCodeTexts, DescriptionLinesWrapAtBlanksAfterTheTwentyEighthCharacter) 
             }
             joined += (i ? " " : "") + std::string(text);
         }
-        EXPECT_EQ(joined, CTL00015(code));
+        EXPECT_EQ(joined, reasonCodeText(code));
     }
 }
 

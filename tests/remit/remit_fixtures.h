@@ -108,11 +108,12 @@ inline std::unique_ptr<LoadedRemit> loadRemit(const std::string& bytes, bool tab
     auto l = std::make_unique<LoadedRemit>();
     const std::string path = l->dir.write("remit.835", bytes);
     ScriptPlatform port;
-    const std::uint64_t isa = x12::CTL39400AJ(port, path);
+    const std::uint64_t isa = x12::findIsaOffset(port, path);
     l->delims = x12::readDelims(port, path, isa);
-    l->store = tabLoad ? x12::CTL49700C(port, path, l->delims.term, l->delims.elem, l->delims.sub, x12::CTL39400AC())
+    l->store = tabLoad ? x12::loadForMainWindow(port, path, l->delims.term, l->delims.elem, l->delims.sub,
+                                                x12::loopIdentifiers())
                        : x12::loadX12(port, path, isa);
-    l->index = x12::CTL39400C(l->store, 1);
+    l->index = x12::buildItemIndex(l->store, 1);
     return l;
 }
 

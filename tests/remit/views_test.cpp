@@ -104,7 +104,7 @@ TEST(RemitViews, DetailViewOfAClaimWithServiceLinesAndAdjustments) {
         "         ALBANY, NY 12207",
         "         Health Care Financing Administration National=1234567893",
     };
-    EXPECT_EQ(shown(CTL39407E(f.data, 1, kFileItem, 1)), expected);
+    EXPECT_EQ(shown(claimPaymentViewLines(f.data, 1, kFileItem, 1)), expected);
 }
 
 TEST(RemitViews, EobLinesPutEachShareInItsColumn) {
@@ -141,14 +141,14 @@ TEST(RemitViews, EobLinesPutEachShareInItsColumn) {
         "         ALBANY, NY 12207",
         "         Health Care Financing Administration National=1234567893",
     };
-    EXPECT_EQ(shown(CTL39407Y(f.data, 1, kSetItem)), expected);
+    EXPECT_EQ(shown(eobLines(f.data, 1, kSetItem)), expected);
 }
 
 TEST(RemitViews, ProviderAdjustmentsAreThePlbRowsTheClaimCarries) {
     Fixture f;
     auto plbLines = [&](std::int64_t n) {
         std::vector<std::string> out;
-        for (const std::string& l : shown(CTL39407E(f.data, n, kFileItem, 1)))
+        for (const std::string& l : shown(claimPaymentViewLines(f.data, n, kFileItem, 1)))
             if (l.starts_with("Provider Adjustment")) out.push_back(l);
         return out;
     };
@@ -201,7 +201,7 @@ TEST(RemitViews, ServiceLinesShowOnlyTheirOwnPatientResponsibilityCodes) {
     const auto file = test::loadRemit(test::x12File(segments, '*', ':', '~', "\n"));
     RemitData d(file->store, file->index, file->store.size(), file->delims);
     std::vector<std::string> codes;
-    for (const std::string& l : shown(CTL39407E(d, 1, kFileItem, 1)))
+    for (const std::string& l : shown(claimPaymentViewLines(d, 1, kFileItem, 1)))
         if (l.find("Patient Responsibility Code") != std::string::npos || l.find("Deductable") != std::string::npos)
             codes.push_back(l);
     const std::vector<std::string> expected = {
@@ -210,7 +210,7 @@ TEST(RemitViews, ServiceLinesShowOnlyTheirOwnPatientResponsibilityCodes) {
     };
     EXPECT_EQ(codes, expected);
     // In the EOB the codes are counted over the whole claim: the second stays on its line's row.
-    const std::vector<std::string> eob = shown(CTL39407Y(d, 1, kSetItem));
+    const std::vector<std::string> eob = shown(eobLines(d, 1, kSetItem));
     const auto header = std::find(eob.begin(), eob.end(), std::string(kEobHeader));
     ASSERT_NE(header, eob.end());
     EXPECT_EQ(header[1].substr(100), "    10.00  Patient Responsibility Code : 45");
@@ -250,7 +250,7 @@ TEST(RemitListing, ReportModes) {
     test::ScriptPlatform port;
     auto report = [&](int mode) {
         StringSink sink;
-        EXPECT_TRUE(CTLD39407(port, f.data, mode, {"835", "5010", "remit.835", false}, sink));
+        EXPECT_TRUE(remittanceListing(port, f.data, mode, {"835", "5010", "remit.835", false}, sink));
         return sink.take();
     };
     const std::string text = report(100);
@@ -283,12 +283,12 @@ TEST(RemitListing, ReportModes) {
 
     pdf::PdfDocument doc;
     StringSink unused;
-    CTLD39407(port, f.data, 103, {}, unused, &doc);
+    remittanceListing(port, f.data, 103, {}, unused, &doc);
     EXPECT_EQ(doc.pageCount(), 5);  // one page per claim, claim 1 needs two
 
     // A failed write stops the report at the claim where it failed and is reported.
     FailingSink full(300, ENOSPC);
-    EXPECT_FALSE(CTLD39407(port, f.data, 100, {}, full));
+    EXPECT_FALSE(remittanceListing(port, f.data, 100, {}, full));
     EXPECT_EQ(full.error(), ENOSPC);
     EXPECT_EQ(full.text().size(), 300u);
 }
@@ -317,12 +317,13 @@ TEST(RemitListing, ALargeReportHoldsEveryClaimsTextInOrder) {
     ASSERT_EQ(listing.rows.size(), static_cast<std::size_t>(kClaims));
     std::string text, rtf;
     for (int i = 1; i <= kClaims; ++i) {
-        text += "\r\n\r\n" + listing.rows[static_cast<std::size_t>(i - 1)] + "\r\n" + CTLD39413(port, data, i, 100);
-        rtf += "Remit # :" + std::to_string(i) + "\\par\r\n" + CTLD39413(port, data, i, 102) + "\\par \\par\r\n";
+        text +=
+            "\r\n\r\n" + listing.rows[static_cast<std::size_t>(i - 1)] + "\r\n" + claimPaymentView(port, data, i, 100);
+        rtf += "Remit # :" + std::to_string(i) + "\\par\r\n" + claimPaymentView(port, data, i, 102) + "\\par \\par\r\n";
     }
     auto report = [&](int mode) {
         StringSink sink;
-        EXPECT_TRUE(CTLD39407(port, data, mode, {"835", "5010", "remit.835", false}, sink));
+        EXPECT_TRUE(remittanceListing(port, data, mode, {"835", "5010", "remit.835", false}, sink));
         return sink.take();
     };
     EXPECT_EQ(report(100), text);
@@ -335,7 +336,7 @@ TEST(RemitListing, ALargeReportHoldsEveryClaimsTextInOrder) {
 
     // A failed write stops the report and is reported; what was written is the report's beginning.
     FailingSink full(300000, ENOSPC);
-    EXPECT_FALSE(CTLD39407(port, data, 100, {}, full));
+    EXPECT_FALSE(remittanceListing(port, data, 100, {}, full));
     EXPECT_EQ(full.error(), ENOSPC);
     EXPECT_EQ(full.text(), text.substr(0, 300000));
 }
@@ -377,7 +378,7 @@ TEST(RemitScreens, ClaimDialogSwitchesViews) {
     EXPECT_EQ(screen.heading(), "Remittance Data Detail");
     EXPECT_EQ(test::captions(screen), (std::vector<std::string>{"Change View", "Create 835", "EOB", "Print", "Exit"}));
     EXPECT_EQ(screen.line(1), "Subscriber:     JOHN DOE     Subscriber Member Identification Number :  SUB1");
-    EXPECT_EQ(screen.lineCount(), shown(CTL39407E(f.data, 1, kFileItem, 1)).size());
+    EXPECT_EQ(screen.lineCount(), shown(claimPaymentViewLines(f.data, 1, kFileItem, 1)).size());
     port.press(screen, "Change View");
     EXPECT_EQ(screen.view(), 2);
     EXPECT_EQ(screen.line(1), "Transaction Handle Code : Remittance Information Only");

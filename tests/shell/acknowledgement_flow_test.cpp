@@ -95,7 +95,7 @@ TEST(LoadAcknowledgement, TheClaimListingReachesTheReconciliationByName) {
         });
         p.press(s, "View Data");
     });
-    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
+    EXPECT_EQ(runViewer(port, "VXK4R208", dir.path().string(), file), "");
     ASSERT_EQ(port.dialogs.size(), 2u);
     EXPECT_NE(port.dialogs[1].find("Select 997 File"), std::string::npos);
 }
@@ -122,7 +122,7 @@ TEST(SetTypeScreens, TheViewerOpensEachFeaturesScreen) {
         segs.insert(segs.end(), {"GE*1*1", "IEA*1*000000001"});
         const std::string file = dir.write("set.x12", test::x12File(segs, '*', ':', '~', "\n"));
         ScriptPlatform port;
-        EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
+        EXPECT_EQ(runViewer(port, "VXK4R208", dir.path().string(), file), "");
         ASSERT_EQ(port.screens.size(), 1u);
         EXPECT_EQ(port.screens[0].title, c.title);
     }
@@ -158,15 +158,15 @@ TEST(Corpus, EveryAcknowledgementStatusAndEligibilityFileThroughItsScreenAndComm
         SCOPED_TRACE(path.string());
         const std::string folder = path.parent_path().filename().string();
         ScriptPlatform port;
-        const x12::SegmentStore store = x12::loadX12(port, path.string(), x12::CTL39400AJ(port, path.string()));
+        const x12::SegmentStore store = x12::loadX12(port, path.string(), x12::findIsaOffset(port, path.string()));
         x12::ViewerContext context;
         context.file = path.string();
         context.delims = store.delims();
         x12::SegmentStore shown = store;
         context.store = &shown;
-        context.itemIndex = x12::CTL39400C(store, 1);
+        context.itemIndex = x12::buildItemIndex(store, 1);
         // A TA1 alone has no set: it is shown as an acknowledgement.
-        const std::string type = x12::CTL39400AB(store, 1, 1, "ST");
+        const std::string type = x12::envelopeValue(store, 1, 1, "ST");
         context.type = type.empty() || folder == "TA1" ? "997" : type;
         const x12::SetTypeScreens* screens = x12::setTypeScreens(context.type);
         if (!screens) continue;

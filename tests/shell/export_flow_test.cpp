@@ -111,7 +111,7 @@ TEST(ExportFlow, TheRemittanceListingsListingOpensTheFieldSelectOverItsClaims) {
          "CLP*PCN-1*1*10*5", "NM1*QC*1*DOE", "CLP*PCN-2*1*20*20", "NM1*QC*1*ROE", "SE*8*1", "GE*1*1", "IEA*1*1"},
         '*', ':', '~', "\r\n");
     x12::SegmentStore store = x12::loadBuffer(port, text).store;
-    const std::vector<std::size_t> index = x12::CTL39400C(store, 1);
+    const std::vector<std::size_t> index = x12::buildItemIndex(store, 1);
     remit::RemitData data(store, index, store.size(), store.delims());
     remit::RemitListingScreen listing(data, {"835", "5010", "era.835", false});
     port.onNextScreen([](ScreenModel& s, ScriptPlatform& p) {

@@ -117,12 +117,12 @@ TEST(UtilityTab, LabelsOfOtherTypes) {
         loadBuffer(port, x12File({test::isaSegment(), "GS*FA", "ST*999*1", "IK3*NM1*5", "SE*2*1", "GE*1*1", "IEA*1*1"},
                                  '*', ':', '~', "\n"))
             .store;
-    EXPECT_EQ(CTL49700F(s, 4, "999", 0), "1");
-    EXPECT_EQ(CTL49700F(s, 3, "999", 0), "");
-    EXPECT_EQ(CTL49700F(s, 4, "837", 0), "Claim-1");
-    EXPECT_EQ(CTL49700F(s, 4, "837", 1), "1");
-    EXPECT_EQ(CTL49700Q(s, 7), s.size());
-    EXPECT_EQ(CTL49700H(3, 10), "Segment 3 of 10");
+    EXPECT_EQ(itemLabelOfRow(s, 4, "999", 0), "1");
+    EXPECT_EQ(itemLabelOfRow(s, 3, "999", 0), "");
+    EXPECT_EQ(itemLabelOfRow(s, 4, "837", 0), "Claim-1");
+    EXPECT_EQ(itemLabelOfRow(s, 4, "837", 1), "1");
+    EXPECT_EQ(firstRowOfItem(s, 7), s.size());
+    EXPECT_EQ(segmentPositionText(3, 10), "Segment 3 of 10");
 }
 
 TEST(ClaimListing, UtilityTabListsClaimsAndShowsTheClaimText) {
@@ -136,7 +136,7 @@ TEST(ClaimListing, UtilityTabListsClaimsAndShowsTheClaimText) {
     claims::ClaimData data(f->store, f->index, f->store.size(), f->delims);
     EXPECT_EQ(tab.listLines(), claims::buildListing(data, {}).lines);
     tab.chooseItem(port, 2);
-    EXPECT_EQ(tab.paneText(), claims::CTLD39403(port, data, 2, 100));
+    EXPECT_EQ(tab.paneText(), claims::claimView(port, data, 2, 100));
 
     std::vector<std::string> titles;
     port.onNextScreen([&](ScreenModel& s, ScriptPlatform&) {
@@ -159,7 +159,7 @@ TEST(RemitListing, UtilityTabListsClaimPaymentsAndShowsTheirDetail) {
     EXPECT_EQ(tab.listLines(), remit::buildRemitListing(data).rows);
     ASSERT_EQ(tab.listLines().size(), 4u);
     tab.chooseItem(port, 3);
-    EXPECT_EQ(tab.paneText(), remit::CTLD39413(port, data, 3, 100));
+    EXPECT_EQ(tab.paneText(), remit::claimPaymentView(port, data, 3, 100));
     EXPECT_TRUE(tab.paneText().starts_with("Patient:     ANN POE\r\n"));
 
     std::vector<std::string> titles;

@@ -51,7 +51,7 @@ TEST(ViewerRun, SetChoiceOfferedAtMostOncePerSet) {
             EXPECT_EQ(s.lineCount(), 1u);
         });
     }
-    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
+    EXPECT_EQ(runViewer(port, "VXK4R208", dir.path().string(), file), "");
     ASSERT_EQ(port.questions.size(), 1u);
     EXPECT_EQ(port.questions[0].question, "Would you like to see the individual batchs?");
     EXPECT_EQ(port.questions[0].title, " Multiple Set Batch File.");
@@ -72,7 +72,7 @@ TEST(ViewerRun, An835OpensTheRemittanceListing) {
         EXPECT_EQ(s.line(3), "3 ANN POE                         1 250.00   1 000.00   250.00");
         EXPECT_EQ(s.footer(), "3 claims  Billed = $2600.00   Paid = $1950.00\nPatient Responsibility = $400");
     });
-    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), file), "");
+    EXPECT_EQ(runViewer(port, "VXK4R208", dir.path().string(), file), "");
     ASSERT_EQ(port.screens.size(), 1u);
 }
 
@@ -87,7 +87,7 @@ TEST(ViewerRun, MergedSetsListEveryClaimAndKeepTheDataViewQuiet) {
         // The data view of a merged run shows nothing.
         p.press(s, "View Data");
     });
-    CTLD39400(port, "VXK4R208", dir.path().string(), file);
+    runViewer(port, "VXK4R208", dir.path().string(), file);
     EXPECT_EQ(port.screens.size(), 1u);
 
     // A set type without a screen of its own opens the data view, which a merged run keeps quiet too.
@@ -96,7 +96,7 @@ TEST(ViewerRun, MergedSetsListEveryClaimAndKeepTheDataViewQuiet) {
         if (seg.rfind("ST*837", 0) == 0) seg.replace(3, 3, "850");
     ScriptPlatform other;
     other.answerYesNo(false);
-    CTLD39400(other, "VXK4R208", dir.path().string(), dir.write("po.x12", x12File(segs)));
+    runViewer(other, "VXK4R208", dir.path().string(), dir.write("po.x12", x12File(segs)));
     EXPECT_TRUE(other.screens.empty());
 }
 
@@ -120,7 +120,7 @@ TEST(ViewerRun, InterchangeChoiceReturnsAfterEachScreenUntilExit) {
         EXPECT_EQ(s.title(), "Select Interchange Control Batch (ISA)");
         p.press(s, "Exit");
     });
-    CTLD39400(port, "VXK4R208", dir.path().string(), file);
+    runViewer(port, "VXK4R208", dir.path().string(), file);
     EXPECT_EQ(port.screens.size(), 3u);
 }
 
@@ -128,14 +128,14 @@ TEST(ViewerRun, FileDialogAndRefusedFiles) {
     TempDir dir;
     ScriptPlatform port;
     port.answerDialog(std::nullopt);
-    EXPECT_EQ(CTLD39400(port, "VXK4R208", dir.path().string(), "", 1, dir.file("vx.ini")), "");
+    EXPECT_EQ(runViewer(port, "VXK4R208", dir.path().string(), "", 1, dir.file("vx.ini")), "");
     EXPECT_EQ(port.dialogs, std::vector<std::string>{"open|*.*|Select X12 File|" + dir.path().string()});
 
     dir.write("vx.ini", "[X12VIEWER]\r\nsetextension=*.x12\r\n");
     std::string prose = dir.write("prose.txt", "hello");
     ScriptPlatform refused;
     refused.answerDialog(prose).answerYesNo(false);
-    EXPECT_EQ(CTLD39400(refused, "VXK4R208", dir.path().string(), dir.file("gone.x12"), 1, dir.file("vx.ini")),
+    EXPECT_EQ(runViewer(refused, "VXK4R208", dir.path().string(), dir.file("gone.x12"), 1, dir.file("vx.ini")),
               prose + " ISA segment is unreadable. This may not be a standard X12 file.");
     EXPECT_EQ(refused.dialogs[0], "open|*.X12|Select X12 File|" + dir.path().string());
 }
@@ -146,7 +146,7 @@ std::vector<std::string> runShowing(const std::string& folder, const std::string
                                     const std::vector<bool>& answers = {}) {
     ScriptPlatform port;
     for (const bool a : answers) port.answerYesNo(a);
-    const std::string refused = CTLD39400(port, "VXK4R208", folder, file);
+    const std::string refused = runViewer(port, "VXK4R208", folder, file);
     std::vector<std::string> out;
     for (const auto& m : port.messages) out.push_back("message|" + m.title + "|" + m.text);
     for (const auto& q : port.questions) out.push_back("question|" + q.question);

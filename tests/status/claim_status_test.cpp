@@ -44,7 +44,7 @@ Loaded load(const std::string& bytes) {
     x12::LoadOptions options;
     options.isaOffset = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     Loaded l{x12::loadBuffer(port, bytes, options).store, {}};
-    l.index = x12::CTL39400C(l.store, 2);
+    l.index = x12::buildItemIndex(l.store, 2);
     return l;
 }
 
@@ -103,9 +103,9 @@ TEST(StatusFields, SubscriberAndServiceLineFields) {
     }
     EXPECT_EQ(d.serviceLineCount(1), 2u);
     EXPECT_EQ(d.serviceLineCount(3), 0u);
-    EXPECT_EQ(CTL39410AB(f.index, f.store, f.store.size(), 1, "SUBFNAME", f.store.delims()), "JOHN");
-    EXPECT_EQ(CTL39410AB(f.index, f.store, f.store.size(), 1, "SERVICELINEAMT1", f.store.delims()), "");
-    EXPECT_EQ(CTL39410AD(f.index, f.store, f.store.size(), 1, "SERVICELINEAMT1", f.store.delims()), "60");
+    EXPECT_EQ(statusSubscriberField(f.index, f.store, f.store.size(), 1, "SUBFNAME", f.store.delims()), "JOHN");
+    EXPECT_EQ(statusSubscriberField(f.index, f.store, f.store.size(), 1, "SERVICELINEAMT1", f.store.delims()), "");
+    EXPECT_EQ(statusServiceLineField(f.index, f.store, f.store.size(), 1, "SERVICELINEAMT1", f.store.delims()), "60");
 }
 
 TEST(StatusCodes, CategoryAndStatusTexts) {
@@ -124,8 +124,8 @@ TEST(StatusCodes, CategoryAndStatusTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(CTL39410E(c.code), c.category);
-        EXPECT_EQ(CTL39410H(c.code), c.status);
+        EXPECT_EQ(categoryCodeText(c.code), c.category);
+        EXPECT_EQ(statusCodeText(c.code), c.status);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(StatusListing, RowsResponsesAndScreens) {
         p.press(s, "Select");
         p.press(s, "Print");
     });
-    CTLD39410(port, f.store, f.index, f.store.delims(), {}, "277", "status.277");
+    claimStatusListing(port, f.store, f.index, f.store.delims(), {}, "277", "status.277");
     ASSERT_EQ(port.screens.size(), 2u);
     EXPECT_EQ(port.screens[1].lines[1], "      JANE ROE");
     EXPECT_EQ(port.statuses.size(), 2u);

@@ -17,7 +17,7 @@ using test::TempDir;
 // Record r of the table, one entry per column.
 std::vector<std::string> recordOf(const CsvTable& t, std::size_t r) {
     std::vector<std::string> out;
-    for (std::size_t c = 1; c <= t.columns(); ++c) out.push_back(CTLD48200A(t, c, r));
+    for (std::size_t c = 1; c <= t.columns(); ++c) out.push_back(csvEntry(t, c, r));
     return out;
 }
 
@@ -61,17 +61,17 @@ TEST(CsvViewer, ColumnLettersAndMoves) {
         const char* letters;
     } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}};
     for (const Case& c : cases) EXPECT_EQ(columnLetters(c.column), c.letters) << c.column;
-    EXPECT_EQ(CTLD48200H(27, 3), "Column=AA Row=3");
-    EXPECT_EQ(CTLD48200B(1), 1u);
-    EXPECT_EQ(CTLD48200B(5), 4u);
-    EXPECT_EQ(CTLD48200C(4, 4), 4u);
-    EXPECT_EQ(CTLD48200C(3, 4), 4u);
-    EXPECT_EQ(CTLD48200F(0, 4), 1u);
-    EXPECT_EQ(CTLD48200F(-3, 4), 1u);
-    EXPECT_EQ(CTLD48200F(99, 4), 4u);
-    EXPECT_EQ(CTLD48200F(2, 4), 2u);
-    EXPECT_EQ(CTLD48200D(0), 1);
-    EXPECT_EQ(CTLD48200D(1), 0);
+    EXPECT_EQ(positionText(27, 3), "Column=AA Row=3");
+    EXPECT_EQ(previousRecord(1), 1u);
+    EXPECT_EQ(previousRecord(5), 4u);
+    EXPECT_EQ(nextRecord(4, 4), 4u);
+    EXPECT_EQ(nextRecord(3, 4), 4u);
+    EXPECT_EQ(clampRecord(0, 4), 1u);
+    EXPECT_EQ(clampRecord(-3, 4), 1u);
+    EXPECT_EQ(clampRecord(99, 4), 4u);
+    EXPECT_EQ(clampRecord(2, 4), 2u);
+    EXPECT_EQ(toggleHeaderFlag(0), 1);
+    EXPECT_EQ(toggleHeaderFlag(1), 0);
 }
 
 TEST(CsvViewer, TheViewerFollowsRecordColumnAndHeader) {
@@ -122,14 +122,14 @@ TEST(CsvViewer, TheFileComesFromTheNameOrTheDialog) {
     port.onNextScreen([&](ScreenModel& s, ScriptPlatform&) {
         for (std::size_t i = 1; i <= s.lineCount(); ++i) seen.push_back(s.line(i));
     });
-    CTLD48200(port, 1, dir.path().string(), file);
+    runCsvViewer(port, 1, dir.path().string(), file);
     EXPECT_EQ(seen, (std::vector<std::string>{"CLAIMID", "CLAIMAMT"}));
     EXPECT_TRUE(port.dialogs.empty());
 
     // A cancelled dialog, or a name of no file, ends the viewer without a message.
     port.answerDialog(std::nullopt).answerDialog(dir.file("gone.csv"));
-    CTLD48200(port, 1, dir.path().string(), "");
-    CTLD48200(port, 1, dir.path().string(), dir.file("missing.csv"));
+    runCsvViewer(port, 1, dir.path().string(), "");
+    runCsvViewer(port, 1, dir.path().string(), dir.file("missing.csv"));
     EXPECT_EQ(port.dialogs.size(), 2u);
     EXPECT_EQ(port.dialogs[0], "open|*.*|Select a CSV file|" + dir.path().string());
     EXPECT_EQ(port.screens.size(), 1u);

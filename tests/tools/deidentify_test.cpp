@@ -51,26 +51,26 @@ TEST(Deidentify, SegmentsMaskTheElementsOfTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segment);
-        EXPECT_EQ(CTLD49200B(c.segment, '*', '~'), std::string(c.masked) + "~");
-        EXPECT_EQ(CTLD49200B(std::string(c.segment) + "~", '*', '~'), std::string(c.masked) + "~");
+        EXPECT_EQ(deidentifySegment(c.segment, '*', '~'), std::string(c.masked) + "~");
+        EXPECT_EQ(deidentifySegment(std::string(c.segment) + "~", '*', '~'), std::string(c.masked) + "~");
     }
-    EXPECT_EQ(CTLD49200B("NM1|IL|1|DOE|JANE", '|', '\n'), "NM1|IL|1|XXX|XXXX\n");
+    EXPECT_EQ(deidentifySegment("NM1|IL|1|DOE|JANE", '|', '\n'), "NM1|IL|1|XXX|XXXX\n");
 }
 
 TEST(Deidentify, MaskingTableAndCharacterMask) {
-    EXPECT_EQ(CTLD49200E("NM1", 1), 0);
-    for (int p : {4, 5, 6, 10}) EXPECT_EQ(CTLD49200E("NM1", p), 1) << p;
-    for (int p : {2, 3, 7, 8, 9, 11}) EXPECT_EQ(CTLD49200E("NM1", p), 0) << p;
-    for (int p : {2, 3, 9, 40}) EXPECT_EQ(CTLD49200E("N3", p) + CTLD49200E("N4", p), 2) << p;
-    EXPECT_EQ(CTLD49200E("N3", 1), 0);
-    EXPECT_EQ(CTLD49200E("REF", 3) + CTLD49200E("PER", 3) + CTLD49200E("PER", 5) + CTLD49200E("SBR", 5) +
-                  CTLD49200E("CLM", 2) + CTLD49200E("CLP", 7),
+    EXPECT_EQ(isMaskedElement("NM1", 1), 0);
+    for (int p : {4, 5, 6, 10}) EXPECT_EQ(isMaskedElement("NM1", p), 1) << p;
+    for (int p : {2, 3, 7, 8, 9, 11}) EXPECT_EQ(isMaskedElement("NM1", p), 0) << p;
+    for (int p : {2, 3, 9, 40}) EXPECT_EQ(isMaskedElement("N3", p) + isMaskedElement("N4", p), 2) << p;
+    EXPECT_EQ(isMaskedElement("N3", 1), 0);
+    EXPECT_EQ(isMaskedElement("REF", 3) + isMaskedElement("PER", 3) + isMaskedElement("PER", 5) +
+                  isMaskedElement("SBR", 5) + isMaskedElement("CLM", 2) + isMaskedElement("CLP", 7),
               6);
-    EXPECT_EQ(CTLD49200E("REF", 2) + CTLD49200E("PER", 4) + CTLD49200E("CLM", 3) + CTLD49200E("CLP", 8) +
-                  CTLD49200E("DMG", 3) + CTLD49200E("ISA", 7),
+    EXPECT_EQ(isMaskedElement("REF", 2) + isMaskedElement("PER", 4) + isMaskedElement("CLM", 3) +
+                  isMaskedElement("CLP", 8) + isMaskedElement("DMG", 3) + isMaskedElement("ISA", 7),
               0);
-    EXPECT_EQ(CTLD49200F("Az09 -.:>~\x92\xff"), "Xx00 -.:>~\x92\xff");
-    EXPECT_EQ(CTLD49200F(""), "");
+    EXPECT_EQ(maskText("Az09 -.:>~\x92\xff"), "Xx00 -.:>~\x92\xff");
+    EXPECT_EQ(maskText(""), "");
 }
 
 // A small 837 with a byte-order mark, CR LF after each terminator and two interchanges.
@@ -87,7 +87,7 @@ TEST(Deidentify, TheCopyKeepsTheFirstSegmentAndDropsWhatFollowsTheLastTerminator
     const std::string bytes = sample837() + "NM1*IL*1*TRAILING";
     const std::string file = dir.write("claims.txt", bytes);
     ScriptPlatform port;
-    DeidentifyResult r = CTLD49200A(port, file);
+    DeidentifyResult r = deidentifyFile(port, file);
     ASSERT_TRUE(r.written);
     EXPECT_EQ(r.output, dir.file("DI_claims.txt"));
     const std::string out = TempDir::read(r.output);
@@ -98,7 +98,7 @@ TEST(Deidentify, TheCopyKeepsTheFirstSegmentAndDropsWhatFollowsTheLastTerminator
     bool first = true;
     while ((term = bytes.find('~', start)) != std::string::npos) {
         std::string_view seg(bytes.data() + start, term - start + 1);
-        want += first ? std::string(seg) : CTLD49200B(seg, '*', '~');
+        want += first ? std::string(seg) : deidentifySegment(seg, '*', '~');
         first = false;
         start = term + 1;
     }
@@ -145,7 +145,7 @@ TEST(Deidentify, OtherDelimitersComeFromTheIsa) {
     const std::string bytes = isaSegment('|', '^') + "\nNM1*IL*1*SMITH\nN4|Austin|TX|78701\nIEA|1|1\n";
     const std::string file = dir.write("pipes.x12", bytes);
     ScriptPlatform port;
-    ASSERT_TRUE(CTLD49200A(port, file).written);
+    ASSERT_TRUE(deidentifyFile(port, file).written);
     const std::string out = TempDir::read(dir.file("DI_pipes.x12"));
     EXPECT_NE(out.find("\nNM1*IL*1*SMITH\n"), std::string::npos);  // "*" is no separator of this file
     EXPECT_NE(out.find("\nN4|Xxxxxx|XX|00000\n"), std::string::npos);
@@ -156,12 +156,12 @@ TEST(Deidentify, AnExistingCopyIsReplacedOnlyWhenTheUserSaysSo) {
     const std::string file = dir.write("c.x12", sample837());
     const std::string copy = dir.file("DI_c.x12");
     ScriptPlatform port;
-    ASSERT_TRUE(CTLD49200A(port, file).written);
+    ASSERT_TRUE(deidentifyFile(port, file).written);
     const std::string first = TempDir::read(copy);
     dir.write("DI_c.x12", "earlier copy");
 
     port.answerYesNo(false);
-    EXPECT_FALSE(CTLD49200A(port, file).written);
+    EXPECT_FALSE(deidentifyFile(port, file).written);
     ASSERT_EQ(port.questions.size(), 1u);
     EXPECT_EQ(port.questions[0].question, "Replace " + copy + "?");
     EXPECT_EQ(port.questions[0].title, "WARNING File Exists");
@@ -169,17 +169,17 @@ TEST(Deidentify, AnExistingCopyIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(TempDir::read(copy), "earlier copy");
 
     port.answerYesNo(true);
-    EXPECT_TRUE(CTLD49200A(port, file).written);
+    EXPECT_TRUE(deidentifyFile(port, file).written);
     EXPECT_EQ(TempDir::read(copy), first);
 }
 
 TEST(Deidentify, NothingHappensWithoutAFile) {
     TempDir dir;
     ScriptPlatform port;
-    EXPECT_FALSE(CTLD49200A(port, dir.file("missing.x12")).written);
+    EXPECT_FALSE(deidentifyFile(port, dir.file("missing.x12")).written);
     port.answerDialog(std::nullopt).answerDialog(dir.file("missing.x12"));
-    CTLD49200(port, dir.path().string());
-    CTLD49200(port, dir.path().string());
+    chooseAndDeidentify(port, dir.path().string());
+    chooseAndDeidentify(port, dir.path().string());
     EXPECT_EQ(port.dialogs[0], "open|*.*|Select X12 File to de-identify|" + dir.path().string());
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(port.meterEvents.empty());
@@ -200,7 +200,7 @@ TEST(Deidentify, AFileOfManyBlocksIsMaskedAsAWhole) {
     const std::string bytes = manyBlocks837();
     const std::string file = dir.write("big.x12", bytes);
     ScriptPlatform port;
-    ASSERT_TRUE(CTLD49200A(port, file).written);
+    ASSERT_TRUE(deidentifyFile(port, file).written);
     std::string expected = bytes;
     Deidentifier once(toolDelims(file));
     once.mask(expected.data(), expected.size());
@@ -220,7 +220,7 @@ TEST(Deidentify, AWriteThatFailsPartWayLeavesNoCopy) {
         rlimit limit{2 * kToolBlock, 2 * kToolBlock};
         setrlimit(RLIMIT_FSIZE, &limit);
         ScriptPlatform port;
-        const DeidentifyResult r = CTLD49200A(port, file);
+        const DeidentifyResult r = deidentifyFile(port, file);
         std::size_t files = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
         const bool reported = port.messages.size() == 1 &&
@@ -240,7 +240,7 @@ TEST(Deidentify, ACopyThatCannotBePutInPlaceIsReportedAndLeavesNothing) {
     std::filesystem::create_directories(dir.file("DI_x.x12") + "/inside");
     ScriptPlatform port;
     port.answerYesNo(true);
-    EXPECT_FALSE(CTLD49200A(port, file).written);
+    EXPECT_FALSE(deidentifyFile(port, file).written);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text.rfind(dir.file("DI_x.x12") + " <ERROR> FC-Write #", 0), 0u)
         << port.messages[0].text;
@@ -279,7 +279,7 @@ TEST(Deidentify, EveryCorpusFileKeepsItsStructure) {
         const std::string bytes = test::slurp(path);
         const std::string file = dir.write(path.filename().string(), bytes);
         ScriptPlatform port;
-        DeidentifyResult r = CTLD49200A(port, file);
+        DeidentifyResult r = deidentifyFile(port, file);
         ASSERT_TRUE(r.written);
         EXPECT_EQ(TempDir::read(file), bytes);
 
@@ -301,9 +301,9 @@ TEST(Deidentify, EveryCorpusFileKeepsItsStructure) {
             if (!sameSplit || row == 1) continue;
             const std::string id(trim(pa[0], kWhiteSpace));
             for (std::size_t k = 0; k < pa.size(); ++k) {
-                if (CTLD49200E(id, static_cast<int>(k + 1))) {
+                if (isMaskedElement(id, static_cast<int>(k + 1))) {
                     ++maskedElements;
-                    ASSERT_EQ(pb[k], CTLD49200F(pa[k])) << "row " << row << " element " << k;
+                    ASSERT_EQ(pb[k], maskText(pa[k])) << "row " << row << " element " << k;
                     ASSERT_TRUE(onlyMaskCharacters(pb[k])) << "row " << row << " element " << k;
                 } else {
                     ASSERT_EQ(pb[k], pa[k]) << "row " << row << " element " << k;

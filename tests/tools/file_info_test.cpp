@@ -66,7 +66,7 @@ TEST(FileInfo, AClaimFileGivesItsTreeCountsAndTotals) {
                                                               "IEA*1*000000001"},
                                                              '*', ':', '~', "\n"));
     ScriptPlatform port;
-    FileInformation info = CTLD47300A(port, file);
+    FileInformation info = runFileInformation(port, file);
     EXPECT_EQ(info.totals.batches, 2u);
     EXPECT_EQ(info.totals.claims, 2u);
     EXPECT_EQ(amountText(info.totals.claimsTotal), "170.50");
@@ -117,7 +117,7 @@ TEST(FileInfo, ARemittanceShowsItsPaymentsUnderTheSet) {
                               "CLP*C3*4*12.34*0", "SVC*HC:1*12.34", "SE*9*0001", "GE*1*1", "IEA*1*1"},
                              '*', ':', '~', "\r\n"));
     ScriptPlatform port;
-    FileInformation info = CTLD47300A(port, file);
+    FileInformation info = runFileInformation(port, file);
     EXPECT_EQ(info.totals.remittances, 3u);
     EXPECT_EQ(amountText(info.totals.remittanceTotal), "312.34");
     EXPECT_EQ(info.totals.serviceLineCount, 3u);
@@ -143,7 +143,7 @@ TEST(FileInfo, EveryControlCharacterIsReportedWithItsOffset) {
     const std::string bytes = x12File(segs, '*', ':', '~', "\r\n");
     const std::string file = dir.write("crlf.x12", bytes + "\t");
     ScriptPlatform port;
-    FileInformation info = CTLD47300A(port, file);
+    FileInformation info = runFileInformation(port, file);
     EXPECT_EQ(info.totals.controlCharacters, 201u);
     std::string want;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
@@ -157,9 +157,9 @@ TEST(FileInfo, EveryControlCharacterIsReportedWithItsOffset) {
     EXPECT_EQ(info.report.line(info.report.size()), "");
 
     std::string report;
-    CTLD47300D(report, 'A', 5);
-    CTLD47300D(report, 0, 7);
-    CTLD47300D(report, 31, 12345678901ULL);
+    appendControlCharacter(report, 'A', 5);
+    appendControlCharacter(report, 0, 7);
+    appendControlCharacter(report, 31, 12345678901ULL);
     EXPECT_EQ(report, "Character(0):Position(7)\r\nCharacter(31):Position(12345678901)\r\n");
 }
 
@@ -200,9 +200,9 @@ TEST(FileInfo, ChunkMasksAndTheFinderSeeEveryByteWanted) {
     }
 }
 
-// The writer of a pass's report gives the lines of CTLD47300D for any run of offsets: carries into a new digit,
-// long jumps, an offset before the last one and bytes that are no control characters.
-TEST(FileInfo, TheReportWriterWritesTheLinesOfCTLD47300D) {
+// The writer of a pass's report gives the lines of appendControlCharacter for any run of offsets: carries into a new
+// digit, long jumps, an offset before the last one and bytes that are no control characters.
+TEST(FileInfo, TheReportWriterWritesTheLinesOfAppendControlCharacter) {
     struct Case {
         const char* name;
         std::vector<std::uint64_t> offsets;
@@ -224,7 +224,7 @@ TEST(FileInfo, TheReportWriterWritesTheLinesOfCTLD47300D) {
         ControlReportWriter writer;
         for (std::size_t i = 0; i < c.offsets.size(); ++i) {
             const unsigned char code = codes[i % std::size(codes)];
-            CTLD47300D(want, code, c.offsets[i]);
+            appendControlCharacter(want, code, c.offsets[i]);
             writer.append(got, code, c.offsets[i]);
         }
         EXPECT_EQ(got, want);
@@ -253,14 +253,15 @@ TEST(FileInfo, ALargeFileCountsTheSameAcrossBlocks) {
     const std::string bytes = x12File(segs, '*', ':', '~', "\r\n");
     ASSERT_GT(bytes.size(), 8 * kToolBlock);
     ScriptPlatform port;
-    FileInformation info = CTLD47300A(port, dir.write("big.x12", bytes));
+    FileInformation info = runFileInformation(port, dir.write("big.x12", bytes));
     EXPECT_EQ(info.totals.claims, static_cast<std::uint64_t>(claims));
     EXPECT_EQ(info.totals.serviceLineCount, static_cast<std::uint64_t>(claims));
     EXPECT_EQ(info.totals.claimsTotal.tenThousandths, cents * 100);
     EXPECT_EQ(info.totals.claimsTotal, info.totals.serviceLineTotal);
     EXPECT_EQ(info.totals.bytes, bytes.size());
     std::string report;
-    for (std::size_t i = 0; i < bytes.size(); ++i) CTLD47300D(report, static_cast<unsigned char>(bytes[i]), i);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        appendControlCharacter(report, static_cast<unsigned char>(bytes[i]), i);
     EXPECT_EQ(info.totals.controlCharacters, 2 * segs.size() + (claims + 6) / 7);
     EXPECT_TRUE(info.report.text() == report) << "the control-character report differs from the file's bytes";
     const TreeNode& set = info.tree.children.at(1).children.at(1);
@@ -276,14 +277,14 @@ TEST(FileInfo, ALargeFileCountsTheSameAcrossBlocks) {
 TEST(FileInfo, MissingAndForeignFiles) {
     TempDir dir;
     ScriptPlatform port;
-    FileInformation missing = CTLD47300A(port, dir.file("none.x12"));
+    FileInformation missing = runFileInformation(port, dir.file("none.x12"));
     EXPECT_EQ(missing.tree.text, dir.file("none.x12"));
     EXPECT_TRUE(missing.tree.children.empty());
     EXPECT_EQ(missing.totals.claims + missing.totals.batches + missing.totals.controlCharacters, 0u);
     EXPECT_TRUE(port.messages.empty());
 
     // Not X12: read all the same; only the segment identifiers it happens to hold count.
-    FileInformation text = CTLD47300A(port, dir.write("notes.txt", "Dear reader,~\nCLM~ nothing else"));
+    FileInformation text = runFileInformation(port, dir.write("notes.txt", "Dear reader,~\nCLM~ nothing else"));
     EXPECT_EQ(text.totals.claims, 1u);
     EXPECT_EQ(text.totals.controlCharacters, 1u);
     EXPECT_EQ(text.report.text(), "Character(10):Position(13)\r\n");
@@ -300,7 +301,7 @@ TEST(FileInfo, ReportBeyondMemoryReadsBackWhole) {
         const std::uint64_t offset = i * 37 + (i > count / 2 ? 5000000000ULL : 0);
         report.add(code, offset);
         report.add('A', offset);  // not a control character: no line
-        CTLD47300D(want, code, offset);
+        appendControlCharacter(want, code, offset);
     }
     ASSERT_EQ(report.size(), count);
     EXPECT_EQ(report.text(), want);
@@ -309,7 +310,7 @@ TEST(FileInfo, ReportBeyondMemoryReadsBackWhole) {
         SCOPED_TRACE(i);
         std::string line;
         const auto code = static_cast<unsigned char>(i % 3 == 0 ? 13 : i % 3 == 1 ? 10 : 0);
-        CTLD47300D(line, code, i * 37 + (i > count / 2 ? 5000000000ULL : 0));
+        appendControlCharacter(line, code, i * 37 + (i > count / 2 ? 5000000000ULL : 0));
         EXPECT_EQ(report.line(i) + "\r\n", line);
     }
     ControlReport moved = std::move(report);
@@ -351,11 +352,11 @@ TEST(FileInfo, AReportWhoseTemporaryFileFillsKeepsItsOrder) {
 }
 
 TEST(FileInfo, PiecesAndAmounts) {
-    EXPECT_EQ(CTLD47300B("CLM*A1*150~", '*', '~', 1), "CLM");
-    EXPECT_EQ(CTLD47300B("CLM*A1*150~", '*', '~', 3), "150");
-    EXPECT_EQ(CTLD47300B("CLM*A1*150~", '*', '~', 4), "");
-    EXPECT_EQ(CTLD47300C("CLM*A1*150", '*'), 3u);
-    EXPECT_EQ(CTLD47300C("", '*'), 1u);
+    EXPECT_EQ(segmentPiece("CLM*A1*150~", '*', '~', 1), "CLM");
+    EXPECT_EQ(segmentPiece("CLM*A1*150~", '*', '~', 3), "150");
+    EXPECT_EQ(segmentPiece("CLM*A1*150~", '*', '~', 4), "");
+    EXPECT_EQ(segmentPieceCount("CLM*A1*150", '*'), 3u);
+    EXPECT_EQ(segmentPieceCount("", '*'), 1u);
     struct Case {
         const char* text;
         const char* shown;
@@ -405,9 +406,10 @@ TEST(FileInfo, EveryCorpusFileAgreesWithAPlainCount) {
         SCOPED_TRACE(path.string());
         const std::string bytes = test::slurp(path);
         ScriptPlatform port;
-        FileInformation info = CTLD47300A(port, path.string());
+        FileInformation info = runFileInformation(port, path.string());
         std::string report;
-        for (std::size_t i = 0; i < bytes.size(); ++i) CTLD47300D(report, static_cast<unsigned char>(bytes[i]), i);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            appendControlCharacter(report, static_cast<unsigned char>(bytes[i]), i);
         ASSERT_EQ(info.report.text(), report);
         const x12::Delims d = toolDelims(path.string());
         std::uint64_t clm = 0, clp = 0, lines = 0;

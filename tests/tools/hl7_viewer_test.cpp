@@ -46,22 +46,22 @@ TEST(Hl7Viewer, DelimitersComeFromTheFirstSegment) {
               (std::vector<std::string>{"(|)- Composite Delimiter", "(^)- Sub Composite Delimiter",
                                         "(&)- Sub-sub Composite Delimiter", "(~)- Repeat Field Seperator",
                                         "(\\)- Escape Character"}));
-    EXPECT_EQ(CTL48700B("MSH|^~\\#|", 5), "#");
-    EXPECT_EQ(CTL48700B("MSH|^~\\&", 0), "Err");
-    EXPECT_EQ(CTL48700B("MSH|^~\\&", 6), "Err");
-    EXPECT_EQ(CTL48700B("MSH|^", 3), "");
+    EXPECT_EQ(hl7Delimiter("MSH|^~\\#|", 5), "#");
+    EXPECT_EQ(hl7Delimiter("MSH|^~\\&", 0), "Err");
+    EXPECT_EQ(hl7Delimiter("MSH|^~\\&", 6), "Err");
+    EXPECT_EQ(hl7Delimiter("MSH|^", 3), "");
     for (const std::string& line : hl7DelimiterLines("")) EXPECT_EQ(line.substr(0, 3), "()-") << line;
 }
 
 TEST(Hl7Viewer, PiecesAndSeparatorCount) {
-    EXPECT_EQ(CTL48700C("PID|1||X", 1, "|"), "PID");
-    EXPECT_EQ(CTL48700C("PID|1||X", 3, "|"), "");
-    EXPECT_EQ(CTL48700C("PID|1||X", 4, "|"), "X");
-    EXPECT_EQ(CTL48700C("PID|1||X", 5, "|"), "");
-    EXPECT_EQ(CTL48700C("PID|1", 1, ""), "PID|1");
-    EXPECT_EQ(CTL48700E("PID|1|", "|"), 1u);
-    EXPECT_EQ(CTL48700E("|", "|"), 0u);
-    EXPECT_EQ(CTL48700E("PID||X", "|"), 2u);
+    EXPECT_EQ(hl7Piece("PID|1||X", 1, "|"), "PID");
+    EXPECT_EQ(hl7Piece("PID|1||X", 3, "|"), "");
+    EXPECT_EQ(hl7Piece("PID|1||X", 4, "|"), "X");
+    EXPECT_EQ(hl7Piece("PID|1||X", 5, "|"), "");
+    EXPECT_EQ(hl7Piece("PID|1", 1, ""), "PID|1");
+    EXPECT_EQ(countSeparators("PID|1|", "|"), 1u);
+    EXPECT_EQ(countSeparators("|", "|"), 0u);
+    EXPECT_EQ(countSeparators("PID||X", "|"), 2u);
 }
 
 TEST(Hl7Viewer, SegmentRowsNameTheFieldsTheyKnow) {
@@ -84,18 +84,18 @@ TEST(Hl7Viewer, SegmentRowsNameTheFieldsTheyKnow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segment);
         if (!c.rows.empty()) {
-            EXPECT_EQ(CTLD48701rows(c.segment, "|"), c.rows);
+            EXPECT_EQ(segmentFieldRows(c.segment, "|"), c.rows);
         }
     }
-    EXPECT_EQ(CTLD48701rows("PID|1|2|3|4|5|Mom", "|").back(), "7>    Mom               Mother\x92s Maiden Name");
-    EXPECT_EQ(CTL48700F("PID", 20), "Driver's License Number - Patient");
-    EXPECT_EQ(CTL48700F("PID", 31), "");
-    EXPECT_EQ(CTL48700F("MSH", 19), "Principal Language Of Message");
-    EXPECT_EQ(CTL48700F("OBX", 0), "Segment Name");
-    EXPECT_EQ(CTL48700F("OBX", 1), "");
-    EXPECT_EQ(CTL48700D("GT1"), "Guarnator Information");
-    EXPECT_EQ(CTL48700D("IN3"), "Insurance Information");
-    EXPECT_EQ(CTL48700D("ZZ1"), "");
+    EXPECT_EQ(segmentFieldRows("PID|1|2|3|4|5|Mom", "|").back(), "7>    Mom               Mother\x92s Maiden Name");
+    EXPECT_EQ(hl7FieldName("PID", 20), "Driver's License Number - Patient");
+    EXPECT_EQ(hl7FieldName("PID", 31), "");
+    EXPECT_EQ(hl7FieldName("MSH", 19), "Principal Language Of Message");
+    EXPECT_EQ(hl7FieldName("OBX", 0), "Segment Name");
+    EXPECT_EQ(hl7FieldName("OBX", 1), "");
+    EXPECT_EQ(hl7SegmentName("GT1"), "Guarnator Information");
+    EXPECT_EQ(hl7SegmentName("IN3"), "Insurance Information");
+    EXPECT_EQ(hl7SegmentName("ZZ1"), "");
 
     Hl7SegmentScreen evn("EVN|A01", "|");
     EXPECT_EQ(evn.title(), "HL7 Viewer");
@@ -122,7 +122,7 @@ TEST(Hl7Viewer, TheViewerListsTheSegmentsAndOpensOne) {
         p.press(viewer, "Select");
         EXPECT_EQ(p.press(viewer, "Exit"), ScreenAction::Close);
     });
-    CTLD48700(port, dir.path().string(), file);
+    runHl7Viewer(port, dir.path().string(), file);
     EXPECT_EQ(rowsSeen, (std::vector<std::string>{"1>    EVN               Segment Name",
                                                   "2>    A01               Event Type Code",
                                                   "3>    2024              Date/Time of Event"}));
@@ -144,7 +144,7 @@ TEST(Hl7Viewer, AFileWithoutMshIsNeverShown) {
         ScriptPlatform port;
         port.answerDialog(file);
         for (bool a : c.answers) port.answerYesNo(a);
-        CTLD48700(port, dir.path().string(), "");
+        runHl7Viewer(port, dir.path().string(), "");
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, " MSH segment is unreadable. This may not be a standard HL7 file.");
         ASSERT_EQ(port.questions.size(), c.questions);
@@ -157,13 +157,13 @@ TEST(Hl7Viewer, AFileWithoutMshIsNeverShown) {
         EXPECT_EQ(port.dialogs.at(0), "open|*.*|Select HL7 File|" + dir.path().string());
     }
     ScriptPlatform port;
-    EXPECT_FALSE(CTL48700A(port, dir.write("short.hl7", "MS")));
+    EXPECT_FALSE(beginsWithMsh(port, dir.write("short.hl7", "MS")));
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_FALSE(CTL48700A(port, dir.file("missing.hl7")));
+    EXPECT_FALSE(beginsWithMsh(port, dir.file("missing.hl7")));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "<ERROR> MSH Check FC-Open # 2");
     port.answerDialog(std::nullopt);
-    CTLD48700(port, "", "");
+    runHl7Viewer(port, "", "");
     EXPECT_TRUE(port.screens.empty());
 }
 
@@ -189,14 +189,14 @@ TEST(Hl7Viewer, EveryCorpusFileOpensInTheViewer) {
         if (plain.empty()) plain.emplace_back();
 
         ScriptPlatform port;
-        const bool msh = CTL48700A(port, path.string());
+        const bool msh = beginsWithMsh(port, path.string());
         EXPECT_EQ(msh, bytes.size() >= 3 && upperAscii(std::string_view(bytes).substr(0, 3)) == "MSH");
-        Hl7Viewer viewer(CTL48700(port, path.string()));
+        Hl7Viewer viewer(loadHl7Segments(port, path.string()));
         ASSERT_EQ(segmentsOf(viewer.segments()), plain);
         ASSERT_EQ(viewer.lineCount(), plain.size());
         for (std::size_t k = 1; k <= viewer.lineCount(); ++k) {
             Hl7SegmentScreen screen(std::string(viewer.segments().segment(k)), viewer.fieldSeparator());
-            EXPECT_EQ(screen.lineCount(), CTL48700E(viewer.segments().segment(k), viewer.fieldSeparator()) + 1);
+            EXPECT_EQ(screen.lineCount(), countSeparators(viewer.segments().segment(k), viewer.fieldSeparator()) + 1);
         }
         shown += msh;
     }

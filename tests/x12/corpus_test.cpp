@@ -61,27 +61,27 @@ TEST(Corpus, EveryFileLoadsAsTheOracleDoes) {
             }
         }
         // Item numbers never decrease within a set and the index points at rows carrying its numbers.
-        auto index = CTL39400C(s, 1);
+        auto index = buildItemIndex(s, 1);
         for (std::size_t i = 1; i < index.size(); ++i) {
             ASSERT_LT(index[i - 1], index[i]);
             EXPECT_EQ(s.fileItem(index[i]), static_cast<std::int64_t>(i + 1));
         }
         if (index.size() > 1 || (s.size() > 1 && s.fileItem(index[0]) == 1)) ++withItems;
         // Cutting and merging never fail and never change the source.
-        std::size_t sets = CTL39400AA(s, "ST");
+        std::size_t sets = countRowsOfKind(s, "ST");
         EXPECT_EQ(envelopeCounts(s).sets, sets);
-        EXPECT_EQ(envelopeCounts(s).interchanges, CTL39400AA(s, "ISA"));
+        EXPECT_EQ(envelopeCounts(s).interchanges, countRowsOfKind(s, "ISA"));
         for (std::size_t k = 1; k <= std::min<std::size_t>(sets, 3); ++k) {
-            SegmentStore cut = CTL39424A(s, k);
+            SegmentStore cut = cutTransactionSet(s, k);
             if (cut.size() >= 3) {
-                EXPECT_EQ(CTL39400AB(cut, 1, 1, "ST"), CTL39400AB(s, k, 1, "ST"));
+                EXPECT_EQ(envelopeValue(cut, 1, 1, "ST"), envelopeValue(s, k, 1, "ST"));
             }
         }
-        SegmentStore merged = CTL39400AH(s, sets);
+        SegmentStore merged = mergeTransactionSets(s, sets);
         EXPECT_LE(merged.size(), s.size());
-        SegmentStore first = CTL39405A(s, 1);
+        SegmentStore first = cutInterchange(s, 1);
         EXPECT_LE(first.size(), s.size());
-        SegmentStore main = CTL49700C(port, path.string(), d.term, d.elem, d.sub, CTL39400AC());
+        SegmentStore main = loadForMainWindow(port, path.string(), d.term, d.elem, d.sub, loopIdentifiers());
         EXPECT_EQ(main.size(), std::max<std::size_t>(count, 0));
         EXPECT_EQ(test::TempDir::read(path.string()), bytes);
     }

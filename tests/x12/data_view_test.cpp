@@ -40,7 +40,7 @@ TEST(DataView, ModesLineNumbersAndFooter) {
         SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.mode));
         EXPECT_EQ(dataViewLine(s, c.row, c.mode), c.expected);
     }
-    EXPECT_EQ(CTL39420B(s.size(), s.delims()), "7 Segments\r\nST=CHR(126) DS=CHR(42) SS=CHR(58) ");
+    EXPECT_EQ(dataViewFooter(s.size(), s.delims()), "7 Segments\r\nST=CHR(126) DS=CHR(42) SS=CHR(58) ");
 
     DataView view(s, s.delims(), "f");
     EXPECT_EQ(view.caption(), "");
@@ -78,7 +78,7 @@ TEST(DataView, SegmentTextLeavesOutTheLineBreakBeforeIt) {
         EXPECT_EQ(dataViewLine(s, 4, 2), "     2> - NM1*IL*1*DOE");
         EXPECT_EQ(dataViewLine(s, 4, 5), "     4> - NM1*IL*1*DOE");
         EXPECT_EQ(dataViewLine(s, 4, 1), "     2>2010BA--- NM1*IL*1*DOE");
-        const std::string text = CTLD39420(port, "f", s, s.delims(), 100);
+        const std::string text = segmentDataView(port, "f", s, s.delims(), 100);
         EXPECT_NE(text.find("     2> - NM1*IL*1*DOE\r\n     3> - SE*2*1\r\n"), std::string::npos) << text;
 
         DataView view(s, s.delims(), "f");
@@ -146,14 +146,14 @@ TEST(DataView, SearchIgnoresCaseAndSkipsTheCurrentRow) {
         loadBuffer(port, x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*IL*1*DOE", "NM1*PR*2*doe insurance",
                                   "NM1*QC*1*DOE", "SE*5*1", "GE*1*1", "IEA*1*1"}))
             .store;
-    EXPECT_EQ(CTL39420A(port, s, "doe", 1), 4u);
-    EXPECT_EQ(CTL39420A(port, s, "DOE", 4), 5u);
-    EXPECT_EQ(CTL39420A(port, s, "  Doe  ", 5), 6u);
+    EXPECT_EQ(findNextRow(port, s, "doe", 1), 4u);
+    EXPECT_EQ(findNextRow(port, s, "DOE", 4), 5u);
+    EXPECT_EQ(findNextRow(port, s, "  Doe  ", 5), 6u);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(CTL39420A(port, s, "DOE", 6), 6u);
+    EXPECT_EQ(findNextRow(port, s, "DOE", 6), 6u);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "DOE Not Found");
-    EXPECT_EQ(CTL39420A(port, s, "   ", 2), 2u);
+    EXPECT_EQ(findNextRow(port, s, "   ", 2), 2u);
     // The last row is not searched.
     EXPECT_EQ(findText(s, "IEA", 1), 0u);
 
@@ -199,20 +199,20 @@ TEST(DataView, TextForms) {
         loadBuffer(port,
                    x12File({test::isaSegment(), "GS*HC", "ST*837*1", "NM1*41*2*<b>A&B{x}\\", "SE*2*1", "IEA*1*1"}))
             .store;
-    std::string text = CTLD39420(port, "f", s, s.delims(), 100);
+    std::string text = segmentDataView(port, "f", s, s.delims(), 100);
     EXPECT_EQ(text.substr(text.size() - 18), "     3> - SE*2*1\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
-    std::string html = CTLD39420(port, "f", s, s.delims(), 101);
+    std::string html = segmentDataView(port, "f", s, s.delims(), 101);
     EXPECT_NE(html.find("NM1*41*2*&lt;b&gt;A&amp;B{x}\\<BR>"), std::string::npos);
-    std::string rtf = CTLD39420(port, "f", s, s.delims(), 102);
+    std::string rtf = segmentDataView(port, "f", s, s.delims(), 102);
     EXPECT_NE(rtf.find("NM1*41*2*<b>A&B\\{x\\}\\\\\\par \r\n"), std::string::npos);
-    EXPECT_EQ(CTLD39420(port, "f", s, s.delims(), 103), "");
-    EXPECT_EQ(CTLD39420(port, "f", s, s.delims(), 2, true), "");
+    EXPECT_EQ(segmentDataView(port, "f", s, s.delims(), 103), "");
+    EXPECT_EQ(segmentDataView(port, "f", s, s.delims(), 2, true), "");
     EXPECT_TRUE(port.screens.empty());
 
     // A failed write stops the rows: the text before it is intact and no later row is built.
     FailingSink failing(130, EIO);
-    EXPECT_FALSE(CTLD39420(s, 100, failing));
+    EXPECT_FALSE(segmentDataView(s, 100, failing));
     EXPECT_EQ(failing.error(), EIO);
     EXPECT_EQ(failing.text(), text.substr(0, 130));
     EXPECT_LT(failing.droppedBytes(), 10u);

@@ -61,7 +61,7 @@ TEST(DictionaryData, TablesHaveTheirFixedSizesAndFilledEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("table " + std::to_string(c.table));
-        EXPECT_EQ(VXX12(0, 0, 0, c.table, 1).asNumber(), c.slots);
+        EXPECT_EQ(dictionaryQuery(0, 0, 0, c.table, 1).asNumber(), c.slots);
         std::vector<int> filled;
         for (int e = 1; e <= c.slots; ++e)
             if (builtinDictionary().entry(c.table, e)) filled.push_back(e);
@@ -112,7 +112,7 @@ TEST(DictionaryData, SegmentEntriesHoldTheirEightFields) {
         EXPECT_EQ(s->loop, c.loop);
         EXPECT_EQ(s->usage, c.usage);
         EXPECT_EQ(s->maxUse, c.maxUse);
-        EXPECT_EQ(VXX12(c.entry, 0, 0, c.table, 1).asNumber(), c.elementSlots);
+        EXPECT_EQ(dictionaryQuery(c.entry, 0, 0, c.table, 1).asNumber(), c.elementSlots);
     }
 }
 
@@ -183,9 +183,9 @@ TEST(DictionaryData, ElementEntriesHoldTheirListsInSlotOrder) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->name, c.name);
         EXPECT_EQ(e->usage, c.usage);
-        EXPECT_EQ(VXX12(c.entry, c.element, c.sub, c.table, 1).asNumber(), 1);
-        EXPECT_EQ(VXX12(c.entry, c.element, c.sub, c.table, 2).asNumber(), c.size);
-        const auto list = VXX12(c.entry, c.element, c.sub, c.table, 3).asCodeList();
+        EXPECT_EQ(dictionaryQuery(c.entry, c.element, c.sub, c.table, 1).asNumber(), 1);
+        EXPECT_EQ(dictionaryQuery(c.entry, c.element, c.sub, c.table, 2).asNumber(), c.size);
+        const auto list = dictionaryQuery(c.entry, c.element, c.sub, c.table, 3).asCodeList();
         ASSERT_EQ(static_cast<int>(list.size()), c.size);
         EXPECT_EQ(list.front().code, c.firstCode);
         EXPECT_EQ(list.front().description, c.firstDescription);
@@ -239,7 +239,7 @@ TEST(DictionaryData, ListedDescriptionsKeepTheirOwnSpelling) {
 }
 
 TEST(DictionaryData, ServiceTypesSkipCodesSixAndThirtyOne) {
-    const auto list = VXX12(24, 3, 0, 5, 3).asCodeList();
+    const auto list = dictionaryQuery(24, 3, 0, 5, 3).asCodeList();
     ASSERT_EQ(list.size(), 141u);
     EXPECT_EQ(list[4].code, "5");
     EXPECT_EQ(list[5].code, "7");
@@ -252,7 +252,7 @@ TEST(DictionaryData, ServiceTypesSkipCodesSixAndThirtyOne) {
 
 // ---- the positional questions
 
-TEST(VXX12, AnswersEachLevelAndKind) {
+TEST(dictionaryQuery, AnswersEachLevelAndKind) {
     enum class Is { Nothing, Number, Text };
     struct Case {
         const char* what;
@@ -291,7 +291,7 @@ TEST(VXX12, AnswersEachLevelAndKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DictionaryAnswer a = VXX12(c.entry, c.element, c.sub, c.table, c.kind);
+        const DictionaryAnswer a = dictionaryQuery(c.entry, c.element, c.sub, c.table, c.kind);
         switch (c.is) {
             case Is::Nothing:
                 EXPECT_TRUE(a.isNothing());
@@ -308,8 +308,8 @@ TEST(VXX12, AnswersEachLevelAndKind) {
     }
 }
 
-TEST(VXX12, ClaimFilingIndicatorListOfTheRemittance) {
-    const DictionaryAnswer a = VXX12(20, 6, 0, 3, 3);
+TEST(dictionaryQuery, ClaimFilingIndicatorListOfTheRemittance) {
+    const DictionaryAnswer a = dictionaryQuery(20, 6, 0, 3, 3);
     ASSERT_TRUE(a.isCodeList());
     const auto list = a.asCodeList();
     ASSERT_EQ(list.size(), 17u);
@@ -321,8 +321,8 @@ TEST(VXX12, ClaimFilingIndicatorListOfTheRemittance) {
     EXPECT_EQ(list.back().code, "WC");
 }
 
-TEST(VXX12, EntityListHasAnEmptySlotBetweenTQAndTT) {
-    const auto list = VXX12(14, 1, 3, 7, 3).asCodeList();
+TEST(dictionaryQuery, EntityListHasAnEmptySlotBetweenTQAndTT) {
+    const auto list = dictionaryQuery(14, 1, 3, 7, 3).asCodeList();
     ASSERT_EQ(list.size(), 219u);
     EXPECT_EQ(list[210].code, "TQ");
     EXPECT_EQ(list[211].code, "");

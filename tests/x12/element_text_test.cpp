@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "x12/data_view.h"
+#include "x12/elements.h"
 
 namespace edi::x12 {
 namespace {
 
-TEST(CTL49700E, SplitsIntoAsManyPiecesAsThePieceCount) {
+TEST(splitElements, SplitsIntoAsManyPiecesAsThePieceCount) {
     struct Case {
         const char* text;
         std::vector<std::string> pieces;
@@ -27,18 +28,18 @@ TEST(CTL49700E, SplitsIntoAsManyPiecesAsThePieceCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::vector<std::string> pieces = CTL49700E(c.text, '*');
+        const std::vector<std::string> pieces = splitElements(c.text, '*');
         EXPECT_EQ(pieces, c.pieces);
-        EXPECT_EQ(pieces.size(), CTL39401B(c.text, '*'));
+        EXPECT_EQ(pieces.size(), pieceCount(c.text, '*'));
     }
 }
 
-TEST(CTL49700E, UsesTheGivenSeparatorAsAByte) {
+TEST(splitElements, UsesTheGivenSeparatorAsAByte) {
     const std::string text = std::string("REF") + '\x1d' + "EI" + '\x1d' + "12*3";
-    EXPECT_EQ(CTL49700E(text, '\x1d'), (std::vector<std::string>{"REF", "EI", "12*3"}));
+    EXPECT_EQ(splitElements(text, '\x1d'), (std::vector<std::string>{"REF", "EI", "12*3"}));
 }
 
-TEST(CTL49700U, ListsEveryElementOnItsOwnLine) {
+TEST(segmentBlockText, ListsEveryElementOnItsOwnLine) {
     struct Case {
         const char* text;
         const char* block;
@@ -53,17 +54,17 @@ TEST(CTL49700U, ListsEveryElementOnItsOwnLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(CTL49700U(c.text, '*'), c.block);
+        EXPECT_EQ(segmentBlockText(c.text, '*'), c.block);
     }
 }
 
-TEST(CTL49700U, NumbersElementsPastNine) {
-    const std::string block = CTL49700U("X*1*2*3*4*5*6*7*8*9*10*11", '*');
+TEST(segmentBlockText, NumbersElementsPastNine) {
+    const std::string block = segmentBlockText("X*1*2*3*4*5*6*7*8*9*10*11", '*');
     EXPECT_NE(block.find("\r\n   Element 10 :  10\r\n   Element 11 :  11"), std::string::npos);
     EXPECT_EQ(block.substr(block.size() - 2), "11");
 }
 
-TEST(CTL39401A, ShowsTheValueOrItsSubElementCount) {
+TEST(elementLine, ShowsTheValueOrItsSubElementCount) {
     struct Case {
         int number;
         const char* value;
@@ -80,11 +81,11 @@ TEST(CTL39401A, ShowsTheValueOrItsSubElementCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(CTL39401A(c.number, c.value, ':'), c.line);
+        EXPECT_EQ(elementLine(c.number, c.value, ':'), c.line);
     }
 }
 
-TEST(CTL39401B, CountsSeparatorsBeforeTheLastCharacter) {
+TEST(pieceCount, CountsSeparatorsBeforeTheLastCharacter) {
     struct Case {
         const char* text;
         std::size_t count;
@@ -92,7 +93,7 @@ TEST(CTL39401B, CountsSeparatorsBeforeTheLastCharacter) {
     const Case cases[] = {{"", 1}, {"A", 1}, {":", 1}, {"A:", 1}, {":A", 2}, {"11:B:1", 3}, {"A::", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(CTL39401B(c.text, ':'), c.count);
+        EXPECT_EQ(pieceCount(c.text, ':'), c.count);
     }
 }
 

@@ -101,36 +101,36 @@ TEST(Envelope, ValuesWithinAnchorRanges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.k) + "/" + std::to_string(c.what) + "/" + c.anchor);
-        EXPECT_EQ(CTL39400AB(s, c.k, c.what, c.anchor), c.expected);
+        EXPECT_EQ(envelopeValue(s, c.k, c.what, c.anchor), c.expected);
     }
     for (auto [version, expected] : {std::pair{"00401", "4010"}, {"00501", "5010"}, {"00200", "00200"}}) {
         SegmentStore v = load({test::isaSegment('*', ':', version), "GS*HC", "IEA*1"});
-        EXPECT_EQ(CTL39400AB(v, 1, 4, "ISA"), expected);
+        EXPECT_EQ(envelopeValue(v, 1, 4, "ISA"), expected);
     }
 }
 
 TEST(Envelope, CountsPositionsAndHeaderFields) {
     SegmentStore s = load(twoSets837());
-    EXPECT_EQ(CTL39400AA(s, "ISA"), 1u);
-    EXPECT_EQ(CTL39400AA(s, "ST"), 2u);
-    EXPECT_EQ(CTL39400AA(s, "HL"), 3u);
-    EXPECT_EQ(CTL39400AA(s, "NM185"), 1u);
-    EXPECT_EQ(CTL39400AZ(s, "ST", 2), 15u);
-    EXPECT_EQ(CTL39400AZ(s, "HL", 3), 19u);
-    EXPECT_EQ(CTL39400AZ(s, "HL", 4), 0u);
-    EXPECT_EQ(CTL39400AN(s, 1), 2u);
-    EXPECT_EQ(CTL39400AN(s, 2), 3u);
-    EXPECT_EQ(CTL39400AD(s, 2, 1), s.segPos(11));
-    EXPECT_EQ(CTL39400AD(s, 1, 3), s.segPos(19));
-    EXPECT_EQ(CTL39400AD(s, 1, 2), 0);
-    EXPECT_EQ(CTL39400AM(s, "TRANSACTIONSETDATE"), "20261213");
-    EXPECT_EQ(CTL39400AM(s, "INTERCHANGESENDERID"), "SENDER         ");
-    EXPECT_EQ(CTL39400AM(s, "APPLICATIONRECEIVERID"), "R");
-    EXPECT_EQ(CTL39400AM(s, "SUBLNAME"), "");
+    EXPECT_EQ(countRowsOfKind(s, "ISA"), 1u);
+    EXPECT_EQ(countRowsOfKind(s, "ST"), 2u);
+    EXPECT_EQ(countRowsOfKind(s, "HL"), 3u);
+    EXPECT_EQ(countRowsOfKind(s, "NM185"), 1u);
+    EXPECT_EQ(nthRowOfKind(s, "ST", 2), 15u);
+    EXPECT_EQ(nthRowOfKind(s, "HL", 3), 19u);
+    EXPECT_EQ(nthRowOfKind(s, "HL", 4), 0u);
+    EXPECT_EQ(countHierarchyLevels(s, 1), 2u);
+    EXPECT_EQ(countHierarchyLevels(s, 2), 3u);
+    EXPECT_EQ(itemPosition(s, 2, 1), s.segPos(11));
+    EXPECT_EQ(itemPosition(s, 1, 3), s.segPos(19));
+    EXPECT_EQ(itemPosition(s, 1, 2), 0);
+    EXPECT_EQ(headerFieldValue(s, "TRANSACTIONSETDATE"), "20261213");
+    EXPECT_EQ(headerFieldValue(s, "INTERCHANGESENDERID"), "SENDER         ");
+    EXPECT_EQ(headerFieldValue(s, "APPLICATIONRECEIVERID"), "R");
+    EXPECT_EQ(headerFieldValue(s, "SUBLNAME"), "");
 }
 
 // The interchanges and sets counted together, on one thread for a small store and on several for a large one; the
-// last row is not examined, as for CTL39400AA.
+// last row is not examined, as for countRowsOfKind.
 TEST(Envelope, InterchangesAndSetsCountedInOnePass) {
     SegmentStore small = load(twoSets837());
     EXPECT_EQ(envelopeCounts(small).interchanges, 1u);
@@ -146,32 +146,32 @@ TEST(Envelope, InterchangesAndSetsCountedInOnePass) {
     const EnvelopeCounts counts = envelopeCounts(large);
     EXPECT_EQ(counts.interchanges, 15000u);
     EXPECT_EQ(counts.sets, 30000u);
-    EXPECT_EQ(counts.interchanges, CTL39400AA(large, "ISA"));
-    EXPECT_EQ(counts.sets, CTL39400AA(large, "ST"));
+    EXPECT_EQ(counts.interchanges, countRowsOfKind(large, "ISA"));
+    EXPECT_EQ(counts.sets, countRowsOfKind(large, "ST"));
 }
 
 TEST(ItemIndex, FirstRowOfEachItem) {
     SegmentStore s = load(twoSets837());
-    EXPECT_EQ(CTL39400C(s, 1), (std::vector<std::size_t>{8, 11, 19}));
+    EXPECT_EQ(buildItemIndex(s, 1), (std::vector<std::size_t>{8, 11, 19}));
     // set_item restarts in the second set; the forward scan finds no second "1" after item 2.
-    EXPECT_EQ(CTL39400C(s, 2), (std::vector<std::size_t>{8, 11}));
+    EXPECT_EQ(buildItemIndex(s, 2), (std::vector<std::size_t>{8, 11}));
     SegmentStore none = load({test::isaSegment(), "GS*HC", "ST*850*1", "SE*1*1", "IEA*1"});
-    EXPECT_EQ(CTL39400C(none, 1), std::vector<std::size_t>{1});
+    EXPECT_EQ(buildItemIndex(none, 1), std::vector<std::size_t>{1});
 }
 
 TEST(Cuts, TransactionSetsInsideTheirEnvelope) {
     SegmentStore s = load(twoSets837());
-    SegmentStore first = CTL39424A(s, 1);
+    SegmentStore first = cutTransactionSet(s, 1);
     EXPECT_EQ(ids(first), "ISA GS ST BHT NM1 HL NM1 HL NM1 CLM HL NM1 CLM SE GE IEA");
     // The GE and IEA after the next set are copied as they are (the GE carries that set's item number).
     EXPECT_EQ(column(first, NumField::SetItem), ",,0,0,0,0,0,1,1,1,2,2,2,2,1,");
-    SegmentStore second = CTL39424A(s, 2);
+    SegmentStore second = cutTransactionSet(s, 2);
     EXPECT_EQ(ids(second), "ISA GS ST BHT NM1 HL HL NM1 CLM SE GE IEA");
     // The last set's range runs to the end of the store, its GE and IEA renumbered with it.
     EXPECT_EQ(column(second, NumField::FileItem), ",,0,0,0,0,1,1,1,1,1,1");
-    EXPECT_EQ(CTL39400AB(second, 1, 11, "ST"), "SECOND SUBMITTER");
+    EXPECT_EQ(envelopeValue(second, 1, 11, "ST"), "SECOND SUBMITTER");
     // Beyond the count only the envelope rows are found.
-    EXPECT_EQ(ids(CTL39424A(s, 3)), "ISA GS");
+    EXPECT_EQ(ids(cutTransactionSet(s, 3)), "ISA GS");
     // The source store is never changed.
     EXPECT_EQ(s.numText(19, NumField::SetItem), "1");
 }
@@ -179,12 +179,12 @@ TEST(Cuts, TransactionSetsInsideTheirEnvelope) {
 TEST(Cuts, PaymentSetCarriesPaymentNumberInLevel) {
     SegmentStore s = load({test::isaSegment(), "GS*HP", "ST*835*1", "BPR*I", "CLP*A*1", "CAS*CO*45*1", "CLP*B*1",
                            "SE*5*1", "GE*1*1", "IEA*1*1"});
-    SegmentStore cut = CTL39424A(s, 1);
+    SegmentStore cut = cutTransactionSet(s, 1);
     EXPECT_EQ(column(cut, NumField::Level), "1,2,0,0,1,1,2,2,2,2");
     EXPECT_EQ(column(cut, NumField::FileItem), ",,0,0,1,1,2,2,2,2");
     SegmentStore status = load({test::isaSegment(), "GS*HN", "ST*277*1", "BHT*0010", "HL*1**20*1", "NM1*PR*2*PAYER",
                                 "HL*2*1*22*0", "STC*A1:20", "SE*6*1", "GE*1*1", "IEA*1*1"});
-    SegmentStore cut277 = CTL39424A(status, 1);
+    SegmentStore cut277 = cutTransactionSet(status, 1);
     // HL rows take the number in set_item, every other row in level.
     EXPECT_EQ(column(cut277, NumField::SetItem), ",,,,1,,2,1,1,1,");
     EXPECT_EQ(column(cut277, NumField::Level), "1,2,0,0,4,1,4,2,2,2,2");
@@ -195,11 +195,11 @@ TEST(Cuts, Interchanges) {
         test::isaSegment('*', ':', "00501", "000000001"), "GS*HC", "ST*837*1", "SE*1*1", "GE*1*1", "IEA*1*000000001",
         test::isaSegment('*', ':', "00401", "000000002"), "GS*HC", "ST*837*2", "SE*1*2", "GE*1*2", "IEA*1*000000002"};
     SegmentStore s = load(segs);
-    EXPECT_EQ(ids(CTL39405A(s, 1)), "ISA GS ST SE GE IEA");
+    EXPECT_EQ(ids(cutInterchange(s, 1)), "ISA GS ST SE GE IEA");
     // The last interchange ends at row n - 1.
-    EXPECT_EQ(ids(CTL39405A(s, 2)), "ISA GS ST SE GE");
-    EXPECT_EQ(CTL39400AB(CTL39405A(s, 2), 1, 4, "ISA"), "4010");
-    EXPECT_EQ(CTL39405A(s, 3).size(), 0u);
+    EXPECT_EQ(ids(cutInterchange(s, 2)), "ISA GS ST SE GE");
+    EXPECT_EQ(envelopeValue(cutInterchange(s, 2), 1, 4, "ISA"), "4010");
+    EXPECT_EQ(cutInterchange(s, 3).size(), 0u);
     EXPECT_EQ(InterchangeChoice::lines(s), (std::vector<std::string>{"837  000000001  ", "837  000000002  "}));
     EXPECT_EQ(SetChoice::lines(s), (std::vector<std::string>{"837    ", "837    "}));
     SegmentStore empty = load({"GS*HC"});
@@ -237,9 +237,9 @@ TEST(Merge, OneHeaderAndClaimsNumberedAcrossSets) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SegmentStore s = load(claimSets(c.claims));
-        SegmentStore m = CTL39400AH(s, c.claims.size());
-        EXPECT_EQ(CTL39400AA(m, "ST"), 1u);
-        EXPECT_EQ(CTL39400AB(m, 1, 11, "ST"), "SUBMITTER 1");
+        SegmentStore m = mergeTransactionSets(s, c.claims.size());
+        EXPECT_EQ(countRowsOfKind(m, "ST"), 1u);
+        EXPECT_EQ(envelopeValue(m, 1, 11, "ST"), "SUBMITTER 1");
         std::vector<std::string> claimsSeen;
         std::int64_t last = 0;
         for (std::size_t r = 1; r <= m.size(); ++r) {
@@ -248,7 +248,7 @@ TEST(Merge, OneHeaderAndClaimsNumberedAcrossSets) {
             last = m.setItem(r);
         }
         EXPECT_EQ(last, c.total);
-        auto index = CTL39400C(m, 2);
+        auto index = buildItemIndex(m, 2);
         EXPECT_EQ(index.size(), static_cast<std::size_t>(c.total));
     }
 }
@@ -264,17 +264,17 @@ TEST(ValueOperations, FormatsAndTextParts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + c.format);
-        EXPECT_EQ(CTL39400AF(c.text, c.format), c.expected);
+        EXPECT_EQ(formatAmountOrDate(c.text, c.format), c.expected);
     }
-    EXPECT_EQ(CTL39400AE("A,B,,D", 2), "B");
-    EXPECT_EQ(CTL39400AE("A,B,,D", 3), "");
-    EXPECT_EQ(CTL39400AE("A,B", 4), "");
-    EXPECT_EQ(CTL39400AT("vx837p.xml"), "vx837p");
-    EXPECT_TRUE(CTL39400AS("a.b"));
-    EXPECT_FALSE(CTL39400AS("ab"));
-    EXPECT_EQ(CTL39400AW("a.b.c", 0), "a");
-    EXPECT_EQ(CTL39400AW("a.b.c", 2), "c");
-    EXPECT_EQ(CTL39400AI("first\r\nsecond\rthird"), "\nsecond\rthird");
+    EXPECT_EQ(commaField("A,B,,D", 2), "B");
+    EXPECT_EQ(commaField("A,B,,D", 3), "");
+    EXPECT_EQ(commaField("A,B", 4), "");
+    EXPECT_EQ(textBeforeDot("vx837p.xml"), "vx837p");
+    EXPECT_TRUE(containsDot("a.b"));
+    EXPECT_FALSE(containsDot("ab"));
+    EXPECT_EQ(dotPart("a.b.c", 0), "a");
+    EXPECT_EQ(dotPart("a.b.c", 2), "c");
+    EXPECT_EQ(textAfterFirstCr("first\r\nsecond\rthird"), "\nsecond\rthird");
 }
 
 }  // namespace

@@ -185,9 +185,9 @@ TEST(IsaChecks, CheckMissingDelimiterAndSearch) {
         SCOPED_TRACE(c.name);
         ScriptPlatform port;
         FileText text = readOf(c.bytes);
-        EXPECT_EQ(CTL39400AK(port, text), c.isa);
-        EXPECT_EQ(CTL39400AO(port, text), c.missingDelims);
-        EXPECT_EQ(CTL39400AJ(port, text), c.found);
+        EXPECT_EQ(beginsWithIsa(port, text), c.isa);
+        EXPECT_EQ(beginsWithIsaBlank(port, text), c.missingDelims);
+        EXPECT_EQ(findIsaOffset(port, text), c.found);
         EXPECT_TRUE(port.messages.empty());
     }
 }
@@ -199,14 +199,14 @@ TEST(PathOperations, AgreeWithTheBytesInMemory) {
     const std::string file = dir.write("f.x12", bytes);
     ScriptPlatform port;
     FileText text = readOf(bytes);
-    EXPECT_EQ(CTL39400AK(port, file), CTL39400AK(port, text));
-    EXPECT_EQ(CTL39400AO(port, file), CTL39400AO(port, text));
-    EXPECT_EQ(CTL39400AJ(port, file), 11u);
-    for (int which = 1; which <= 3; ++which) EXPECT_EQ(CTL39400J(port, file, which, 11), "~*:"[which - 1]);
+    EXPECT_EQ(beginsWithIsa(port, file), beginsWithIsa(port, text));
+    EXPECT_EQ(beginsWithIsaBlank(port, file), beginsWithIsaBlank(port, text));
+    EXPECT_EQ(findIsaOffset(port, file), 11u);
+    for (int which = 1; which <= 3; ++which) EXPECT_EQ(readDelimiter(port, file, which, 11), "~*:"[which - 1]);
     EXPECT_EQ(readDelims(port, file, 11).term, '~');
-    EXPECT_EQ(CTL39400I(port, file, '~', 11), 7u);
-    EXPECT_EQ(CTL39400I(port, file, '~'), CTL39400I(port, text, '~'));
-    EXPECT_EQ(CTL39400AY(port, file), bytes);
+    EXPECT_EQ(countTerminators(port, file, '~', 11), 7u);
+    EXPECT_EQ(countTerminators(port, file, '~'), countTerminators(port, text, '~'));
+    EXPECT_EQ(wholeFileText(port, file), bytes);
 
     LoadResult fromFile = loadFile(port, file, {11, false, {}});
     LoadResult fromMemory = load(port, bytes, 11);
@@ -247,11 +247,11 @@ TEST(PathOperations, NamesThatAreNoFileToRead) {
         EXPECT_EQ(r.delims.term, ' ');
 
         ScriptPlatform quiet;
-        EXPECT_FALSE(CTL39400AK(quiet, c.path));
-        EXPECT_EQ(CTL39400AJ(quiet, c.path), 0u);
-        EXPECT_EQ(CTL39400J(quiet, c.path, 1, 0), ' ');
-        EXPECT_EQ(CTL39400I(quiet, c.path, '~'), 0u);
-        EXPECT_EQ(CTL39400AY(quiet, c.path), "");
+        EXPECT_FALSE(beginsWithIsa(quiet, c.path));
+        EXPECT_EQ(findIsaOffset(quiet, c.path), 0u);
+        EXPECT_EQ(readDelimiter(quiet, c.path, 1, 0), ' ');
+        EXPECT_EQ(countTerminators(quiet, c.path, '~'), 0u);
+        EXPECT_EQ(wholeFileText(quiet, c.path), "");
         EXPECT_TRUE(quiet.messages.empty());
 
         // The main window's load gives one row of empty fields.
@@ -554,7 +554,7 @@ TEST(Loader, MeterShowsLoadingAndEveryPercentOnce) {
     std::string tiny = "ST*1~SE*2~";
     const std::string file = dir.write("tiny", tiny);
     SegmentStore t;
-    CTL39400B(small, file, t, 2, ':', '*', '~', CTL39400AC());
+    loadSegments(small, file, t, 2, ':', '*', '~', loopIdentifiers());
     EXPECT_EQ(small.meterEvents.front(), "open|Please Wait..|Loading File " + file);
     EXPECT_EQ(small.percents, perCharacter(tiny.size(), tiny.size()));
     EXPECT_EQ(small.percents.size(), 10u);

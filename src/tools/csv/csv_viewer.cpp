@@ -50,34 +50,34 @@ std::string_view CsvTable::cell(std::size_t column, std::size_t record) const {
     return {};
 }
 
-std::string CTLD48200A(const CsvTable& table, std::size_t column, std::size_t record) {
+std::string csvEntry(const CsvTable& table, std::size_t column, std::size_t record) {
     return std::string(table.cell(column, record));
 }
 
-std::size_t CTLD48200B(std::size_t record) {
+std::size_t previousRecord(std::size_t record) {
     return record > 1 ? record - 1 : 1;
 }
 
-std::size_t CTLD48200C(std::size_t record, std::size_t count) {
+std::size_t nextRecord(std::size_t record, std::size_t count) {
     return record + 1 > count ? std::max<std::size_t>(count, 1) : record + 1;
 }
 
-std::size_t CTLD48200F(long long wanted, std::size_t count) {
+std::size_t clampRecord(long long wanted, std::size_t count) {
     if (wanted < 1) return 1;
     return static_cast<std::size_t>(wanted) > count ? std::max<std::size_t>(count, 1)
                                                     : static_cast<std::size_t>(wanted);
 }
 
-int CTLD48200D(int flag) {
+int toggleHeaderFlag(int flag) {
     return flag == 0 ? 1 : 0;
 }
 
-std::string CTLD48200E(int flag, const CsvTable& table, std::size_t column) {
-    return flag == 1 ? "Header Display Off" : CTLD48200A(table, column, 1);
+std::string headerTextAfterToggle(int flag, const CsvTable& table, std::size_t column) {
+    return flag == 1 ? "Header Display Off" : csvEntry(table, column, 1);
 }
 
-std::string CTLD48200G(const std::string& text, const CsvTable& table, std::size_t column, int flag) {
-    return flag == 0 ? CTLD48200A(table, column, 1) : text;
+std::string headerTextAfterMove(const std::string& text, const CsvTable& table, std::size_t column, int flag) {
+    return flag == 0 ? csvEntry(table, column, 1) : text;
 }
 
 std::string columnLetters(std::size_t column) {
@@ -86,11 +86,11 @@ std::string columnLetters(std::size_t column) {
     return {static_cast<char>(q + 64), static_cast<char>(column - 26 * q + 64)};
 }
 
-std::string CTLD48200H(std::size_t column, std::size_t record) {
+std::string positionText(std::size_t column, std::size_t record) {
     return "Column=" + columnLetters(column) + " Row=" + std::to_string(record);
 }
 
-CsvViewer::CsvViewer(CsvTable table) : table_(std::move(table)), headerText_(CTLD48200A(table_, 1, 1)) {}
+CsvViewer::CsvViewer(CsvTable table) : table_(std::move(table)), headerText_(csvEntry(table_, 1, 1)) {}
 
 std::vector<std::string> CsvViewer::texts() const {
     std::vector<std::string> out{"Current Record = " + std::to_string(record_)};
@@ -115,17 +115,17 @@ void CsvViewer::setCurrent(std::size_t i) {
     if (i < 1 || i > table_.columns()) return;
     column_ = i;
     columnShown_ = true;
-    headerText_ = CTLD48200G(headerText_, table_, column_, headerFlag_);
-    columnRow_ = CTLD48200H(column_, record_);
+    headerText_ = headerTextAfterMove(headerText_, table_, column_, headerFlag_);
+    columnRow_ = positionText(column_, record_);
 }
 
 void CsvViewer::recordMoved() {
     columnShown_ = true;
-    columnRow_ = CTLD48200H(column_, record_);
+    columnRow_ = positionText(column_, record_);
 }
 
 void CsvViewer::goTo(long long wanted) {
-    record_ = CTLD48200F(wanted, table_.records());
+    record_ = clampRecord(wanted, table_.records());
     recordMoved();
 }
 
@@ -141,16 +141,16 @@ ScreenAction CsvViewer::press(int button, Platform& port) {
             return ScreenAction::Refresh;
         }
         case Previous:
-            record_ = CTLD48200B(record_);
+            record_ = previousRecord(record_);
             recordMoved();
             return ScreenAction::Refresh;
         case Next:
-            record_ = CTLD48200C(record_, table_.records());
+            record_ = nextRecord(record_, table_.records());
             recordMoved();
             return ScreenAction::Refresh;
         case Header:
-            headerFlag_ = CTLD48200D(headerFlag_);
-            headerText_ = CTLD48200E(headerFlag_, table_, column_);
+            headerFlag_ = toggleHeaderFlag(headerFlag_);
+            headerText_ = headerTextAfterToggle(headerFlag_, table_, column_);
             return ScreenAction::Refresh;
         case Exit:
             return ScreenAction::Close;
@@ -159,7 +159,7 @@ ScreenAction CsvViewer::press(int button, Platform& port) {
     }
 }
 
-void CTLD48200(Platform& port, int, const std::string& startFolder, const std::string& file) {
+void runCsvViewer(Platform& port, int, const std::string& startFolder, const std::string& file) {
     std::string chosen = file;
     if (chosen.empty() || !isRegularFile(chosen))
         chosen = port.openFileDialog("*.*", "Select a CSV file", startFolder).value_or("");

@@ -48,26 +48,26 @@ class CsvTable {
 };
 
 // CTLD48200A: the entry of `column` in `record`.
-std::string CTLD48200A(const CsvTable& table, std::size_t column, std::size_t record);
+std::string csvEntry(const CsvTable& table, std::size_t column, std::size_t record);
 // CTLD48200B: the previous record: record - 1, at least 1.
-std::size_t CTLD48200B(std::size_t record);
+std::size_t previousRecord(std::size_t record);
 // CTLD48200C: the next record: record + 1, at most `count`.
-std::size_t CTLD48200C(std::size_t record, std::size_t count);
+std::size_t nextRecord(std::size_t record, std::size_t count);
 // CTLD48200F: `wanted` clamped to 1 and `count`.
-std::size_t CTLD48200F(long long wanted, std::size_t count);
+std::size_t clampRecord(long long wanted, std::size_t count);
 // CTLD48200D: the header flag toggled: 1 when it was 0, else 0.
-int CTLD48200D(int flag);
+int toggleHeaderFlag(int flag);
 // CTLD48200E: the header text after a toggle: "Header Display Off" when `flag` is 1, else the column's entry in
 // record 1.
-std::string CTLD48200E(int flag, const CsvTable& table, std::size_t column);
+std::string headerTextAfterToggle(int flag, const CsvTable& table, std::size_t column);
 // CTLD48200G: the header text after a column move: the column's entry in record 1 when `flag` is 0, else `text`.
-std::string CTLD48200G(const std::string& text, const CsvTable& table, std::size_t column, int flag);
+std::string headerTextAfterMove(const std::string& text, const CsvTable& table, std::size_t column, int flag);
 // CTLD48200H: "Column=" + the column's letters + " Row=" + the record number.
-std::string CTLD48200H(std::size_t column, std::size_t record);
+std::string positionText(std::size_t column, std::size_t record);
 // The spreadsheet letters of column c (1 A, 26 Z, 27 AA, 53 BA).
 std::string columnLetters(std::size_t column);
 
-// The viewer dialog of CTLD48200 as a screen: the browse "Record File Data" lists the current record's fields, one
+// The viewer dialog of runCsvViewer as a screen: the browse "Record File Data" lists the current record's fields, one
 // line per column; the texts above it follow the record, the column and the header display.
 class CsvViewer : public ScreenModel {
   public:
@@ -76,7 +76,7 @@ class CsvViewer : public ScreenModel {
     std::string heading() const override { return "Record File Data"; }
     std::string caption() const override;
     std::size_t lineCount() const override { return table_.columns(); }
-    std::string line(std::size_t i) const override { return CTLD48200A(table_, i, record_); }
+    std::string line(std::size_t i) const override { return csvEntry(table_, i, record_); }
     std::size_t current() const override { return column_; }
     void setCurrent(std::size_t i) override;
     bool textsFollowCurrent() const override { return true; }
@@ -113,6 +113,6 @@ class CsvViewer : public ScreenModel {
 
 // CTLD48200: the CSV viewer (mode 1). `file` is used when it exists; otherwise the file dialog "Select a CSV file"
 // starts in `startFolder`. No file, or a missing one, ends the viewer without a message.
-void CTLD48200(Platform& port, int mode, const std::string& startFolder, const std::string& file);
+void runCsvViewer(Platform& port, int mode, const std::string& startFolder, const std::string& file);
 
 }  // namespace edi::tools

@@ -90,17 +90,17 @@ void showError(Platform& port, const std::string& text) {
 
 }  // namespace
 
-int CTLD49200E(std::string_view segId, int position) {
+int isMaskedElement(std::string_view segId, int position) {
     return position >= 1 && isMasked(kindOf(segId), static_cast<std::size_t>(position)) ? 1 : 0;
 }
 
-std::string CTLD49200F(std::string_view text) {
+std::string maskText(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = kMask[static_cast<unsigned char>(c)];
     return out;
 }
 
-std::string CTLD49200B(std::string_view segment, char elemSep, char terminator) {
+std::string deidentifySegment(std::string_view segment, char elemSep, char terminator) {
     if (!segment.empty() && segment.back() == terminator) segment.remove_suffix(1);
     std::string out(segment);
     out += terminator;
@@ -281,7 +281,7 @@ void Deidentifier::keepLast(const char* bytes, std::size_t size) {
     tail_.assign(block.substr(lastTerm + 1, std::min(kToolBlock, size - lastTerm - 1)));
 }
 
-DeidentifyResult CTLD49200A(Platform& port, const std::string& file) {
+DeidentifyResult deidentifyFile(Platform& port, const std::string& file) {
     if (!isRegularFile(file)) return {};
     const std::string output = deidentifiedPath(file);
     std::error_code ec;
@@ -332,9 +332,9 @@ DeidentifyResult deidentifyInto(Platform& port, const std::string& file, const s
     return result;
 }
 
-void CTLD49200(Platform& port, const std::string& startFolder) {
+void chooseAndDeidentify(Platform& port, const std::string& startFolder) {
     std::optional<std::string> file = port.openFileDialog("*.*", "Select X12 File to de-identify", startFolder);
-    if (file && !file->empty()) CTLD49200A(port, *file);
+    if (file && !file->empty()) deidentifyFile(port, *file);
 }
 
 }  // namespace edi::tools

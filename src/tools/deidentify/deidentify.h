@@ -14,15 +14,15 @@ namespace edi::tools {
 
 // CTLD49200E: 1 when element `position` of a segment with identifier `segId` is masked (1 = the identifier itself,
 // 2 = the first data element, so NM103 is position 4), else 0.
-int CTLD49200E(std::string_view segId, int position);
+int isMaskedElement(std::string_view segId, int position);
 
 // CTLD49200F: `text` masked: each digit becomes "0", each capital letter "X", each small letter "x"; every other
 // byte stays.
-std::string CTLD49200F(std::string_view text);
+std::string maskText(std::string_view text);
 
 // CTLD49200B: one segment de-identified: `segment` (with or without its terminator) split at `elemSep`, the masked
 // elements masked, followed by the terminator `terminator`.
-std::string CTLD49200B(std::string_view segment, char elemSep, char terminator);
+std::string deidentifySegment(std::string_view segment, char elemSep, char terminator);
 
 // The name of the de-identified copy of `file`: "DI_" + its file name, in the same folder.
 std::string deidentifiedPath(const std::string& file);
@@ -74,7 +74,7 @@ class Deidentifier {
 struct DeidentifyResult {
     bool written = false;     // the copy is in place
     std::string output;       // its path
-    std::string lastSegment;  // the last segment written (CTLD49200A's result)
+    std::string lastSegment;  // the last segment written (deidentifyFile's result)
     std::uint64_t bytesRead = 0;
 };
 
@@ -84,10 +84,10 @@ DeidentifyResult deidentifyInto(Platform& port, const std::string& file, const s
 
 // CTLD49200A: de-identifies `file` into its "DI_" copy: delimiters from the file's ISA, the replace question when
 // the copy exists, the meter "Parsing File " + name, then the copy written atomically. A missing file does nothing.
-DeidentifyResult CTLD49200A(Platform& port, const std::string& file);
+DeidentifyResult deidentifyFile(Platform& port, const std::string& file);
 
 // CTLD49200: asks for the file ("Select X12 File to de-identify", starting in `startFolder`) and de-identifies it;
 // a cancelled dialog does nothing.
-void CTLD49200(Platform& port, const std::string& startFolder);
+void chooseAndDeidentify(Platform& port, const std::string& startFolder);
 
 }  // namespace edi::tools

@@ -392,18 +392,18 @@ std::string amountText(Amount amount) {
     return out;
 }
 
-std::string CTLD47300B(std::string_view segment, char elemSep, char terminator, std::size_t n) {
+std::string segmentPiece(std::string_view segment, char elemSep, char terminator, std::size_t n) {
     if (!segment.empty() && segment.back() == terminator) segment.remove_suffix(1);
     return n == 0 ? std::string() : std::string(piece(segment, elemSep, n));
 }
 
-std::size_t CTLD47300C(std::string_view segment, char elemSep) {
+std::size_t segmentPieceCount(std::string_view segment, char elemSep) {
     std::size_t n = 1;
     for (char c : segment) n += c == elemSep;
     return n;
 }
 
-void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset) {
+void appendControlCharacter(std::string& report, unsigned char byte, std::uint64_t offset) {
     if (byte >= 32) return;
     // One line per control character of the file: built in one buffer and appended once.
     char line[64] = "Character(";
@@ -539,7 +539,7 @@ std::string ControlReport::line(std::uint64_t i) const {
     if (i >= count_) return {};
     const std::uint64_t e = entry(i);
     std::string text;
-    CTLD47300D(text, static_cast<unsigned char>(e & 31), e >> 5);
+    appendControlCharacter(text, static_cast<unsigned char>(e & 31), e >> 5);
     text.resize(text.size() - 2);
     return text;
 }
@@ -635,7 +635,7 @@ FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoLis
     return pass.totals;
 }
 
-FileInformation CTLD47300A(Platform& port, const std::string& file) {
+FileInformation runFileInformation(Platform& port, const std::string& file) {
     FileInformation info;
     info.tree.text = file;
     Gather gather(info);
@@ -665,7 +665,7 @@ bool FileInfoWindow::selectFile(Platform& port) {
 
 void FileInfoWindow::show(Platform& port, const std::string& file) {
     file_ = file;
-    info_ = CTLD47300A(port, file);
+    info_ = runFileInformation(port, file);
 }
 
 }  // namespace edi::tools

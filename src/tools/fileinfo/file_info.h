@@ -30,7 +30,7 @@ Amount amountOf(std::string_view text);
 // The amount with two decimals ("150.00", "-3.50").
 std::string amountText(Amount amount);
 
-// The counts and totals of one pass (entries 2 to 8 of CTLD47300A's result).
+// The counts and totals of one pass (entries 2 to 8 of runFileInformation's result).
 struct FileInfoTotals {
     std::uint64_t claims = 0;            // CLM segments
     std::uint64_t batches = 0;           // transaction sets opened by an ST
@@ -58,16 +58,16 @@ class FileInfoListener {
 
 // CTLD47300B: piece `n` of a segment split at `elemSep` (1 = the identifier), without the terminator `terminator`
 // at its end; "" when the segment has fewer pieces.
-std::string CTLD47300B(std::string_view segment, char elemSep, char terminator, std::size_t n);
+std::string segmentPiece(std::string_view segment, char elemSep, char terminator, std::size_t n);
 // CTLD47300C: the number of pieces of a segment (separators + 1).
-std::size_t CTLD47300C(std::string_view segment, char elemSep);
+std::size_t segmentPieceCount(std::string_view segment, char elemSep);
 // CTLD47300D: appends the report line "Character(" + code + "):Position(" + offset + ")" and CR LF when `byte` is
 // a control character (below 32).
-void CTLD47300D(std::string& report, unsigned char byte, std::uint64_t offset);
+void appendControlCharacter(std::string& report, unsigned char byte, std::uint64_t offset);
 
-// The control-character report of one pass, line by line: the lines of CTLD47300D, kept in one buffer in which each
-// offset is written by adding to the digits of the one before, as a pass reports offsets in increasing order (any
-// other offset is written anew), and the text before it only when the code or the number of digits changes.
+// The control-character report of one pass, line by line: the lines of appendControlCharacter, kept in one buffer in
+// which each offset is written by adding to the digits of the one before, as a pass reports offsets in increasing order
+// (any other offset is written anew), and the text before it only when the code or the number of digits changes.
 class ControlReportWriter {
   public:
     // The report line of `byte` at `offset` ("" when `byte` is no control character); valid until the next call.
@@ -94,7 +94,7 @@ class ControlReportWriter {
 
 // The control-character report of a pass as entries (the byte and its offset), eight bytes each: the first
 // kMemoryEntries stay in memory, the rest go to an unnamed temporary file, so the report of a file of any size costs a
-// few megabytes of memory. Its lines are the lines of CTLD47300D, written when they are read.
+// few megabytes of memory. Its lines are the lines of appendControlCharacter, written when they are read.
 class ControlReport {
   public:
     ControlReport();
@@ -142,7 +142,8 @@ class ControlReport {
 // counts and totals. A missing file gives zeros and no message; open and read failures are shown.
 FileInfoTotals fileInfoPass(Platform& port, const std::string& file, FileInfoListener& listener);
 
-// CTLD47300A's result: the tree (its root is the file's name), the counts and totals, the control-character report.
+// runFileInformation's result: the tree (its root is the file's name), the counts and totals, the control-character
+// report.
 struct FileInformation {
     TreeNode tree;
     FileInfoTotals totals;
@@ -150,7 +151,7 @@ struct FileInformation {
 };
 
 // CTLD47300A: the pass over `file` with the tree and the report gathered.
-FileInformation CTLD47300A(Platform& port, const std::string& file);
+FileInformation runFileInformation(Platform& port, const std::string& file);
 
 // The labelled values the window shows, in its order ("Batches: " ...).
 std::vector<std::string> fileInfoLabels(const FileInfoTotals& totals);

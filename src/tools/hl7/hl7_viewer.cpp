@@ -118,7 +118,7 @@ void padTo(std::string& s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
 }
 
-// The labels of the delimiter lines, with the delimiter number of CTL48700B, in the order they are shown.
+// The labels of the delimiter lines, with the delimiter number of hl7Delimiter, in the order they are shown.
 constexpr std::pair<int, const char*> kDelimiterLines[] = {{1, "- Composite Delimiter"},
                                                            {2, "- Sub Composite Delimiter"},
                                                            {5, "- Sub-sub Composite Delimiter"},
@@ -140,7 +140,7 @@ Hl7Segments Hl7Segments::fromBytes(std::string_view bytes) {
     return loader.finish();
 }
 
-bool CTL48700A(Platform& port, const std::string& file) {
+bool beginsWithMsh(Platform& port, const std::string& file) {
     BlockReader in(file);
     if (!in.isOpen()) {
         showError(port, "<ERROR> MSH Check FC-Open #" + errorCode2(in.openError()));
@@ -155,7 +155,7 @@ bool CTL48700A(Platform& port, const std::string& file) {
     return got == 3 && upperAscii(std::string_view(head, 3)) == "MSH";
 }
 
-Hl7Segments CTL48700(Platform& port, const std::string& file) {
+Hl7Segments loadHl7Segments(Platform& port, const std::string& file) {
     ProgressMeter meter(port, "Loading", "Please Stand By..", fileSize(file));
     BlockReader in(file);
     if (!in.isOpen()) {
@@ -178,13 +178,13 @@ Hl7Segments CTL48700(Platform& port, const std::string& file) {
     return loader.finish();
 }
 
-std::string CTL48700B(std::string_view firstSegment, int which) {
+std::string hl7Delimiter(std::string_view firstSegment, int which) {
     if (which < 1 || which > 5) return "Err";
     std::size_t at = static_cast<std::size_t>(which) + 2;  // characters 4 to 8, counted from 1
     return at < firstSegment.size() ? std::string(1, firstSegment[at]) : std::string();
 }
 
-std::string CTL48700C(std::string_view text, std::size_t k, std::string_view separator) {
+std::string hl7Piece(std::string_view text, std::size_t k, std::string_view separator) {
     if (k < 1) return {};
     if (separator.empty()) return k == 1 ? std::string(text) : std::string();
     const char sep = separator[0];
@@ -198,39 +198,39 @@ std::string CTL48700C(std::string_view text, std::size_t k, std::string_view sep
     return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
-std::size_t CTL48700E(std::string_view text, std::string_view separator) {
+std::size_t countSeparators(std::string_view text, std::string_view separator) {
     if (separator.empty() || text.empty()) return 0;
     std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == separator[0];
     return n;
 }
 
-std::string CTL48700D(std::string_view id) {
+std::string hl7SegmentName(std::string_view id) {
     const auto& names = nameTables().segments;
     auto it = names.find(id);
     return it == names.end() ? std::string() : it->second;
 }
 
-std::string CTL48700F(std::string_view id, int field) {
+std::string hl7FieldName(std::string_view id, int field) {
     const auto& names = nameTables().fields;
     auto it = names.find(std::pair{std::string(id), field});
     return it == names.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> CTLD48701rows(std::string_view segment, std::string_view separator) {
-    const std::string id = CTL48700C(segment, 1, separator);
+std::vector<std::string> segmentFieldRows(std::string_view segment, std::string_view separator) {
+    const std::string id = hl7Piece(segment, 1, separator);
     const bool msh = id == "MSH";
-    const std::size_t pieces = CTL48700E(segment, separator) + 1;
+    const std::size_t pieces = countSeparators(segment, separator) + 1;
     std::vector<std::string> rows;
     rows.reserve(pieces);
     for (std::size_t k = 1; k <= pieces; ++k) {
         std::string row = std::to_string(k) + ">";
         padTo(row, 6);
-        row += CTL48700C(segment, k, separator);
+        row += hl7Piece(segment, k, separator);
         padTo(row, 24);
         // MSH-1 is the field separator itself, which is no piece of the text: piece k of an MSH is field k.
         int field = static_cast<int>(msh ? (k == 1 ? 0 : k) : k - 1);
-        row += CTL48700F(id, field);
+        row += hl7FieldName(id, field);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -240,7 +240,7 @@ std::vector<std::string> hl7DelimiterLines(std::string_view firstSegment) {
     std::vector<std::string> lines;
     for (const auto& [which, label] : kDelimiterLines) {
         std::string line = "(";
-        line += CTL48700B(firstSegment, which);
+        line += hl7Delimiter(firstSegment, which);
         line += ')';
         line += label;
         lines.push_back(std::move(line));
@@ -249,10 +249,10 @@ std::vector<std::string> hl7DelimiterLines(std::string_view firstSegment) {
 }
 
 Hl7SegmentScreen::Hl7SegmentScreen(std::string segment, std::string separator)
-    : id_(CTL48700C(segment, 1, separator)), rows_(CTLD48701rows(segment, separator)) {}
+    : id_(hl7Piece(segment, 1, separator)), rows_(segmentFieldRows(segment, separator)) {}
 
 std::string Hl7SegmentScreen::caption() const {
-    std::string name = CTL48700D(id_);
+    std::string name = hl7SegmentName(id_);
     return "- Segment Type : " + id_ + (name.empty() ? "" : "    " + name);
 }
 
@@ -261,7 +261,7 @@ ScreenAction Hl7SegmentScreen::press(int button, Platform&) {
 }
 
 Hl7Viewer::Hl7Viewer(Hl7Segments segments)
-    : segments_(std::move(segments)), separator_(CTL48700B(segments_.segment(1), 1)) {}
+    : segments_(std::move(segments)), separator_(hl7Delimiter(segments_.segment(1), 1)) {}
 
 std::string Hl7Viewer::caption() const {
     std::string text;
@@ -288,12 +288,12 @@ ScreenAction Hl7Viewer::press(int button, Platform& port) {
     return ScreenAction::Stay;
 }
 
-void CTLD48700(Platform& port, const std::string& startFolder, const std::string& file) {
+void runHl7Viewer(Platform& port, const std::string& startFolder, const std::string& file) {
     std::string chosen = file;
     if (chosen.empty() || !isRegularFile(chosen))
         chosen = port.openFileDialog("*.*", "Select HL7 File", startFolder).value_or("");
     if (chosen.empty()) return;
-    if (!CTL48700A(port, chosen)) {
+    if (!beginsWithMsh(port, chosen)) {
         port.messageBox(" MSH segment is unreadable. This may not be a standard HL7 file.", "");
         if (!port.askYesNo("Do you wish to Continue to try and read this file?",
                            " WARNING : This may not be a standard HL7 file.", true))
@@ -302,7 +302,7 @@ void CTLD48700(Platform& port, const std::string& startFolder, const std::string
         port.startEditor(chosen);
         return;
     }
-    Hl7Viewer viewer(CTL48700(port, chosen));
+    Hl7Viewer viewer(loadHl7Segments(port, chosen));
     port.runScreen(viewer);
 }
 

@@ -33,33 +33,33 @@ class Hl7Segments {
 };
 
 // CTL48700A: true when the file's first three bytes, upper-cased, are "MSH"; a failed open or read is shown.
-bool CTL48700A(Platform& port, const std::string& file);
+bool beginsWithMsh(Platform& port, const std::string& file);
 
 // CTL48700: the segments of `file`, read under the meter "Please Stand By.." / "Loading". A failed open or read is
 // shown, and the list keeps what was read.
-Hl7Segments CTL48700(Platform& port, const std::string& file);
+Hl7Segments loadHl7Segments(Platform& port, const std::string& file);
 
 // CTL48700B: delimiter `which` of the first segment: 1 field separator (character 4), 2 component separator (5),
 // 3 repetition separator (6), 4 escape character (7), 5 subcomponent separator (8); "" when the segment is shorter,
 // "Err" for any other number.
-std::string CTL48700B(std::string_view firstSegment, int which);
+std::string hl7Delimiter(std::string_view firstSegment, int which);
 
 // CTL48700C: piece k (1-based) of `text` split at `separator` (an empty separator gives the whole text as piece 1).
-std::string CTL48700C(std::string_view text, std::size_t k, std::string_view separator);
+std::string hl7Piece(std::string_view text, std::size_t k, std::string_view separator);
 
 // CTL48700E: the number of separators among characters 1 to length - 1 of `text` (a separator at the very end is
 // not counted).
-std::size_t CTL48700E(std::string_view text, std::string_view separator);
+std::size_t countSeparators(std::string_view text, std::string_view separator);
 
 // CTL48700D: the name of the segment with identifier `id` ("Patient Information" for PID); "" for one not known.
-std::string CTL48700D(std::string_view id);
+std::string hl7SegmentName(std::string_view id);
 
 // CTL48700F: the name of field `field` of segment `id` (0 = the identifier, "Segment Name"); "" for one not known.
-std::string CTL48700F(std::string_view id, int field);
+std::string hl7FieldName(std::string_view id, int field);
 
 // CTLD48701: the rows of the segment dialog for `segment` split at `separator` (number and ">" padded to 6, the
 // piece, the row padded to 24, the field name); Hl7SegmentScreen shows them.
-std::vector<std::string> CTLD48701rows(std::string_view segment, std::string_view separator);
+std::vector<std::string> segmentFieldRows(std::string_view segment, std::string_view separator);
 
 // The five delimiter lines of the viewer, "(" + character + ")" and the label, in the order the dialog shows them.
 std::vector<std::string> hl7DelimiterLines(std::string_view firstSegment);
@@ -89,7 +89,7 @@ class Hl7SegmentScreen : public ScreenModel {
     std::size_t current_ = 1;
 };
 
-// The viewer dialog of CTLD48700 as a screen: the delimiter lines above the browse "HL7 Message Data" of the
+// The viewer dialog of runHl7Viewer as a screen: the delimiter lines above the browse "HL7 Message Data" of the
 // segments; "Select" opens the segment dialog of the current segment.
 class Hl7Viewer : public ScreenModel {
   public:
@@ -121,6 +121,6 @@ class Hl7Viewer : public ScreenModel {
 // CTLD48700: the HL7 viewer. `file` is used when it exists; otherwise the file dialog "Select HL7 File" starts in
 // `startFolder`. A file that fails the MSH check is never shown: the user is told and may open it in the text
 // editor.
-void CTLD48700(Platform& port, const std::string& startFolder, const std::string& file);
+void runHl7Viewer(Platform& port, const std::string& startFolder, const std::string& file);
 
 }  // namespace edi::tools
