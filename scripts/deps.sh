@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     qt6-base-dev qt6-qpa-plugins fonts-liberation
     xvfb xauth imagemagick
-    libdeflate-dev poppler-utils qpdf
+    libdeflate-dev libshp-dev poppler-utils qpdf
     chromium
 )
 

@@ -68,11 +68,17 @@ MainWindow::MainWindow(Platform& port, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("mainTabs"));
     utility_ = new UtilityTab(port_, model_.productCode(), tabs_);
-    folders_ = new FoldersTab(model_, tabs_);
+    tables_ = new TablesTab(port_, model_, tabs_);
+    folders_ = new FoldersTab(port_, model_, tabs_);
     tools_ = new ToolsTab(model_, tabs_);
     connect(tools_, &ToolsTab::fileInformationRequested, this, &MainWindow::showFileInformation);
+    // "Load File" of the Tables tab loads the item's file on the X12 File Utility tab and shows that tab.
+    connect(tables_, &TablesTab::loadRequested, this, [this](const std::string& file) {
+        tabs_->setCurrentWidget(utility_);
+        utility_->load(file);
+    });
     tabs_->addTab(utility_, QStringLiteral("X12 File Utility"));
-    tabs_->addTab(new TablesTab(model_, tabs_), QStringLiteral("Tables"));
+    tabs_->addTab(tables_, QStringLiteral("Tables"));
     tabs_->addTab(folders_, QStringLiteral("Folders"));
     tabs_->addTab(tools_, QStringLiteral("Tools"));
     setCentralWidget(tabs_);

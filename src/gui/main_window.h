@@ -28,6 +28,7 @@ namespace edi::gui {
 class UtilityTab;
 class FileInfoWindow;
 class FoldersTab;
+class TablesTab;
 class ToolsTab;
 
 // The viewer run of a file: port, product code, start folder, file, mode; returns the last screen's output.
@@ -66,9 +67,12 @@ class MainWindow : public QMainWindow {
     // The current data folder ("" when none was chosen).
     const std::string& dataFolder() const { return model_.dataFolder(); }
     // The files of the claims database's file table (none until the claims tables exist).
-    const std::vector<std::string>& scannedFiles() const { return model_.scannedFiles(); }
+    const std::vector<db::ScannedFile>& scannedFiles() const { return model_.scannedFiles(); }
     // The X12 File Utility tab.
     UtilityTab* utilityTab() const { return utility_; }
+    // The Tables and Folders tabs.
+    TablesTab* tablesTab() const { return tables_; }
+    FoldersTab* foldersTab() const { return folders_; }
     // The toolbar's "View X12 File" button (its menu is the recent drop-down).
     QToolButton* viewButton() const { return viewButton_; }
     // The "Functions" menu.
@@ -97,6 +101,7 @@ class MainWindow : public QMainWindow {
     QToolButton* viewButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     UtilityTab* utility_ = nullptr;
+    TablesTab* tables_ = nullptr;
     FoldersTab* folders_ = nullptr;
     ToolsTab* tools_ = nullptr;
     QLabel* messageText_ = nullptr;

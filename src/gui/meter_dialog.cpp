@@ -70,6 +70,12 @@ void MeterDialog::setStatus(const QString& text) {
     paintNow();
 }
 
+void MeterDialog::setMessage(const QString& text) {
+    if (message_->text() == text) return;
+    message_->setText(text);
+    paintNow();
+}
+
 int MeterDialog::percent() const {
     return bar_->value();
 }

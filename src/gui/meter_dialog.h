@@ -18,6 +18,8 @@ class MeterDialog : public QDialog {
     void setPercent(int percent);
     // Shows `text` in the status line and repaints.
     void setStatus(const QString& text);
+    // Shows `text` as the message line and repaints (a meter kept open over several steps of one operation).
+    void setMessage(const QString& text);
     // The meter's value.
     int percent() const;
     // The message line.

@@ -1,6 +1,7 @@
 #include "gui/tabs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,15 +11,19 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/screen_model.h"
+#include "base/text.h"
 #include "gui/lines_model.h"
+#include "gui/meter_dialog.h"
 #include "gui/screen_fonts.h"
 #include "gui/text_codec.h"
+#include "gui/worker_port.h"
 
 namespace edi::gui {
 
@@ -66,51 +71,120 @@ void sayLater(QObject* control, QWidget* from, const char* feature) {
 
 }  // namespace widgets
 
-TablesTab::TablesTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+TablesTab::TablesTab(Platform& port, shell::MainWindowModel& model, QWidget* parent)
+    : QWidget(parent), port_(port), model_(model) {
     setObjectName(QStringLiteral("tablesTab"));
     auto* layout = new QGridLayout(this);
-    QLabel* title = widgets::label(QStringLiteral("Scanned X12 Files"), "tablesTitle", this);
-    title->setFont(screenFont(ScreenFont::BoldLarge));
-    layout->addWidget(title, 0, 0, 1, 2);
+    title_ = widgets::label({}, "tablesTitle", this);
+    title_->setFont(screenFont(ScreenFont::BoldLarge));
+    layout->addWidget(title_, 0, 0, 1, 2);
 
+    auto list = [this](const char* name) {
+        auto* view = new QListView(this);
+        view->setObjectName(QString::fromLatin1(name));
+        view->setFont(screenFont(ScreenFont::NormalMedium));
+        view->setUniformItemSizes(true);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return view;
+    };
     layout->addWidget(widgets::label(QStringLiteral("Sort by:"), "tablesSortCaption", this), 1, 0);
-    auto* sortBy = new QListWidget(this);
-    sortBy->setObjectName(QStringLiteral("tablesSortBy"));
-    sortBy->setFont(screenFont(ScreenFont::NormalMedium));
-    layout->addWidget(sortBy, 2, 0);
-    layout->addWidget(widgets::label(QStringLiteral("Item:"), "tablesItemCaption", this), 3, 0);
-    auto* items = new QListView(this);
-    items->setObjectName(QStringLiteral("tablesItems"));
-    items->setFont(screenFont(ScreenFont::NormalMedium));
-    items->setUniformItemSizes(true);
-    items->setModel(new LinesModel({}, {}, items));
-    layout->addWidget(items, 4, 0);
+    sort_ = list("tablesSortBy");
+    sortLines_ = new LinesModel({}, {}, sort_);
+    sort_->setModel(sortLines_);
+    layout->addWidget(sort_, 2, 0);
 
-    auto* data = new QTreeView(this);
-    data->setObjectName(QStringLiteral("tablesData"));
-    data->setFont(screenFont(ScreenFont::NormalMedium));
-    data->setRootIsDecorated(false);
-    data->setUniformRowHeights(true);
-    data->setModel(new LinesModel({}, QStringLiteral("Data"), data));
-    layout->addWidget(data, 1, 1, 4, 1);
+    data_ = new QTreeView(this);
+    data_->setObjectName(QStringLiteral("tablesData"));
+    data_->setFont(screenFont(ScreenFont::NormalMedium));
+    data_->setRootIsDecorated(false);
+    data_->setUniformRowHeights(true);
+    data_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dataLines_ = new LinesModel({}, QStringLiteral("Data"), data_);
+    data_->setModel(dataLines_);
+    layout->addWidget(data_, 1, 1, 2, 1);
+
+    layout->addWidget(widgets::label(QStringLiteral("Item:"), "tablesItemCaption", this), 3, 0, 1, 2);
+    items_ = list("tablesItems");
+    itemLines_ = new LinesModel({}, {}, items_);
+    items_->setModel(itemLines_);
+    layout->addWidget(items_, 4, 0, 1, 2);
     layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 3);
-    layout->setRowStretch(2, 1);
-    layout->setRowStretch(4, 2);
+    layout->setColumnStretch(1, 2);
+    layout->setRowStretch(2, 2);
+    layout->setRowStretch(4, 3);
 
     auto* buttons = new QHBoxLayout;
-    for (auto [caption, name] :
-         {std::pair{"837", "tables837Button"}, std::pair{"835", "tables835Button"},
-          std::pair{"Load File", "tablesLoadButton"}, std::pair{"Purge Tables", "tablesPurgeButton"}}) {
-        QPushButton* b = widgets::button(QString::fromLatin1(caption), name, this);
-        widgets::sayLater(b, this, "The claims database");
-        buttons->addWidget(b);
-    }
+    QPushButton* show837 = widgets::button(QStringLiteral("837"), "tables837Button", this);
+    QPushButton* show835 = widgets::button(QStringLiteral("835"), "tables835Button", this);
+    QPushButton* load = widgets::button(QStringLiteral("Load File"), "tablesLoadButton", this);
+    QPushButton* purge = widgets::button(QStringLiteral("Purge Tables"), "tablesPurgeButton", this);
+    for (QPushButton* b : {show837, show835, load, purge}) buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons, 5, 0, 1, 2);
+
+    db::TablesTab& m = model_.tablesTab();
+    connect(show837, &QPushButton::clicked, this, [this, &m] {
+        m.show837(port_);
+        refresh(true);
+    });
+    connect(show835, &QPushButton::clicked, this, [this, &m] {
+        m.show835(port_);
+        refresh(true);
+    });
+    connect(load, &QPushButton::clicked, this, [this, &m] {
+        std::string file = m.itemFile(port_);
+        if (file.empty()) {
+            port_.showStatus("The chosen item is no longer in the tables: there is no file to load.");
+            return;
+        }
+        emit loadRequested(file);
+    });
+    connect(purge, &QPushButton::clicked, this, [this, &m] {
+        m.purge(port_);
+        refresh(false);
+    });
+    // The lists follow their current line however it moves (click, arrows, page keys).
+    connect(sort_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, &m](const QModelIndex& index) {
+        if (syncing_ || !index.isValid() || m.type() == 0) return;
+        m.chooseSort(port_, static_cast<std::size_t>(index.row()) + 1);
+        refresh(true);
+    });
+    connect(items_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, &m](const QModelIndex& index) {
+        if (syncing_ || !index.isValid() || m.type() == 0) return;
+        m.chooseItem(port_, static_cast<std::size_t>(index.row()) + 1);
+        refresh(false);
+    });
+    connect(data_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, &m](const QModelIndex& index) {
+        if (!syncing_ && index.isValid()) m.chooseData(static_cast<std::size_t>(index.row()) + 1);
+    });
+    refresh(true);
 }
 
-FoldersTab::FoldersTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+void TablesTab::refresh(bool newItems) {
+    syncing_ = true;
+    const db::TablesTab& m = model_.tablesTab();
+    title_->setText(fromCp1252(m.title()));
+    sortLines_->setSource(
+        LineSource{[&m] { return m.sortLines().size(); }, [&m](std::size_t i) { return m.sortLines()[i - 1]; }, {}});
+    sort_->setCurrentIndex(sortLines_->index(static_cast<int>(m.sortPosition()) - 1));
+    if (newItems) {
+        itemLines_->setSource(
+            LineSource{[&m] { return m.itemCount(); }, [&m](std::size_t i) { return m.item(i).line; }, {}});
+        if (m.itemCount() > 0) {
+            const QModelIndex line = itemLines_->index(static_cast<int>(m.itemPosition()) - 1);
+            items_->setCurrentIndex(line);
+            items_->scrollTo(line);
+        }
+    }
+    dataLines_->setSource(
+        LineSource{[&m] { return m.dataLines().size(); }, [&m](std::size_t i) { return m.dataLines()[i - 1]; }, {}},
+        QStringLiteral("Data"));
+    if (!m.dataLines().empty()) data_->setCurrentIndex(dataLines_->index(static_cast<int>(m.dataPosition()) - 1));
+    syncing_ = false;
+}
+
+FoldersTab::FoldersTab(Platform& port, shell::MainWindowModel& model, QWidget* parent)
+    : QWidget(parent), port_(port), model_(model) {
     setObjectName(QStringLiteral("foldersTab"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -129,18 +203,19 @@ FoldersTab::FoldersTab(shell::MainWindowModel& model, QWidget* parent) : QWidget
     layout->addWidget(folderTree_, 1);
 
     auto* bottom = new QHBoxLayout;
-    QPushButton* scan = widgets::button(QStringLiteral("Scan Folder"), "scanFolderButton", this);
-    widgets::sayLater(scan, this, "Scanning a folder into the claims database");
-    bottom->addWidget(scan);
-    QLabel* result = widgets::label({}, "scanResult", this);
-    result->setFont(screenFont(ScreenFont::NormalMedium));
-    bottom->addWidget(result, 1);
+    scan_ = widgets::button(QStringLiteral("Scan Folder"), "scanFolderButton", this);
+    bottom->addWidget(scan_, 0, Qt::AlignTop);
+    result_ = widgets::label({}, "scanResult", this);
+    result_->setFont(screenFont(ScreenFont::NormalMedium));
+    result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bottom->addWidget(result_, 1);
     layout->addLayout(bottom);
 
     connect(set, &QPushButton::clicked, this, [this] {
         model_.setFolderFromDialog();
         refresh();
     });
+    connect(scan_, &QPushButton::clicked, this, &FoldersTab::scanFolder);
     // The tree is rebuilt after each choice, so the choice runs after the click has been delivered.
     connect(folderTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         std::string folder = toPath(item->text(0));
@@ -152,9 +227,47 @@ FoldersTab::FoldersTab(shell::MainWindowModel& model, QWidget* parent) : QWidget
     refresh();
 }
 
+FoldersTab::~FoldersTab() {
+    if (!worker_) return;
+    // The window is closing: the scan ends before its next file, shows nothing more, and leaves the tables as they
+    // were; the calls it has waiting on this thread are handled while it ends.
+    stop_ = true;
+    workerPort_->silence();
+    while (!worker_->wait(20)) QCoreApplication::processEvents();
+    delete worker_;
+    delete meter_;
+}
+
 void FoldersTab::refresh() {
     dataFolderLabel_->setText(fromPath(model_.dataFolder()));
     widgets::fill(folderTree_, model_.folderTree());
+    result_->setText(fromCp1252(trimRight(model_.scanResult(), "\n")));
+}
+
+void FoldersTab::scanFolder() {
+    if (worker_ || !model_.confirmScan()) return;
+    scan_->setEnabled(false);
+    result_->setText(QStringLiteral("Scanning %1 ...").arg(fromPath(model_.dataFolder())));
+    meter_ = new MeterDialog(QStringLiteral("Listing the data folder"), QStringLiteral("Please Wait...."), window());
+    workerPort_ = std::make_unique<WorkerPort>(port_, this, meter_);
+    stop_ = false;
+    worker_ = QThread::create([this] { outcome_ = model_.runScan(*workerPort_, &stop_); });
+    worker_->setObjectName(QStringLiteral("folderScan"));
+    connect(worker_, &QThread::finished, this, &FoldersTab::scanEnded);
+    worker_->start();
+}
+
+void FoldersTab::scanEnded() {
+    worker_->deleteLater();
+    worker_ = nullptr;
+    delete meter_;
+    meter_ = nullptr;
+    workerPort_.reset();
+    model_.takeScan(outcome_);
+    outcome_ = {};
+    scan_->setEnabled(true);
+    refresh();
+    emit scanned();
 }
 
 ToolsTab::ToolsTab(shell::MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {

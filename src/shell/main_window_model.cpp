@@ -1,5 +1,7 @@
 #include "shell/main_window_model.h"
 
+#include <filesystem>
+
 #include "exports/map_builder.h"
 #include "shell/viewer_run.h"
 #include "tools/csv/csv_viewer.h"
@@ -17,10 +19,15 @@ MainWindowModel::MainWindowModel(Platform& port, std::string startFolder, std::s
       productCode_(std::move(productCode)),
       workFolder_(std::move(workFolder)),
       startFolder_(std::move(startFolder)) {
-    // The data folder is remembered in the recent-list file. The claims tables do not exist yet, so the
-    // scanned-file list stays empty.
+    // The data folder is remembered in the recent-list file; the scanned-file list comes from the claims tables,
+    // which are made before the window is shown when the folder has none.
     dataFolder_ = storedDataFolder(productCode_, "", workFolder_);
+    tables_ = db::dbaseTables(workFolder_);
+    tablesTab_ = std::make_unique<db::TablesTab>(*tables_);
+    scannedFiles_ = db::loadFileList(port_, *tables_);
 }
+
+MainWindowModel::~MainWindowModel() = default;
 
 std::string MainWindowModel::selectAndView(const std::string& file) {
     std::string chosen = file.empty() ? chooseFile() : file;
@@ -89,6 +96,30 @@ void MainWindowModel::chooseDataFolder(const std::string& folder, int origin) {
 
 TreeNode MainWindowModel::folderTree() const {
     return availableFoldersTree(productCode_, workFolder_);
+}
+
+bool MainWindowModel::confirmScan() {
+    if (dataFolder_.empty() || !std::filesystem::is_directory(dataFolder_)) {
+        port_.messageBox("Choose the data folder to scan first, with \"Set Folder\" or in the folder tree.",
+                         "Scan Data Folder");
+        return false;
+    }
+    return db::confirmScan(port_, dataFolder_);
+}
+
+db::ScanOutcome MainWindowModel::runScan(Platform& port, const std::atomic<bool>* stop) const {
+    return db::scanFolder(port, *tables_, dataFolder_, stop);
+}
+
+void MainWindowModel::takeScan(const db::ScanOutcome& outcome) {
+    if (outcome.committed) scannedFiles_ = outcome.files;
+    scanResult_ = outcome.summary;
+}
+
+std::string MainWindowModel::scanFolder() {
+    if (!confirmScan()) return {};
+    takeScan(runScan(port_));
+    return scanResult_;
 }
 
 TreeNode MainWindowModel::mapTree() const {

@@ -2,13 +2,18 @@
 // The main window as a core model: its start-up state and the flows behind its menus, toolbar and tabs ("View X12
 // File" and the recent lists, the data folder of the Folders tab, the field maps of the Tools tab, the
 // documentation). The desktop program binds widgets to it; tests drive it through the scripted port.
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/list_browse.h"
 #include "base/platform.h"
 #include "base/recent_lists.h"
+#include "db/claim_tables.h"
+#include "db/folder_scan.h"
+#include "db/tables_tab.h"
 
 namespace edi::shell {
 
@@ -19,9 +24,11 @@ using ViewerRun = std::function<std::string(Platform&, const std::string& produc
 class MainWindowModel {
   public:
     // The main window started in `startFolder` (the working directory); every action reaches the user through
-    // `port`. `workFolder` holds the recent-list file and the field maps ("" = the working directory).
+    // `port`. `workFolder` holds the recent-list file, the field maps and the claims tables ("" = the working
+    // directory): the scanned-file list is loaded from the tables, which are created there when they are missing.
     MainWindowModel(Platform& port, std::string startFolder, std::string productCode = std::string(kProductCode),
                     std::string workFolder = {});
+    ~MainWindowModel();
 
     // Replaces the viewer run (the X12 viewer by default).
     void setViewer(ViewerRun viewer) { viewer_ = std::move(viewer); }
@@ -55,6 +62,23 @@ class MainWindowModel {
     // The folder tree ("Available Folders" and the recent folders).
     TreeNode folderTree() const;
 
+    // "Scan Folder": the question, the scan of the data folder and its summary, which the Folders tab shows. Returns
+    // the summary ("" when the user declined).
+    std::string scanFolder();
+    // The scan's question about the data folder alone (a folder must be chosen first); true for Yes.
+    bool confirmScan();
+    // The scan's work after the question, for a caller that runs it on another thread with a port of that thread;
+    // `stop` ends it before the next file (the tables then stay as they were).
+    db::ScanOutcome runScan(Platform& port, const std::atomic<bool>* stop = nullptr) const;
+    // Takes the outcome of a scan: the scanned-file list and the text the Folders tab shows.
+    void takeScan(const db::ScanOutcome& outcome);
+    // The text below the folder tree: the last scan's summary.
+    const std::string& scanResult() const { return scanResult_; }
+    // The claims tables of the working folder.
+    db::ClaimTables& claimTables() { return *tables_; }
+    // The Tables tab's state and actions.
+    db::TablesTab& tablesTab() { return *tablesTab_; }
+
     // The map tree of the Tools tab ("Available Maps" and the field maps of the working folder).
     TreeNode mapTree() const;
     // A map of the tree was chosen ("" for the root): offers to open it in the text editor.
@@ -77,8 +101,8 @@ class MainWindowModel {
     const std::string& startFolder() const { return startFolder_; }
     // The current data folder ("" when none was chosen).
     const std::string& dataFolder() const { return dataFolder_; }
-    // The files of the claims database's file table (none until the claims tables exist).
-    const std::vector<std::string>& scannedFiles() const { return scannedFiles_; }
+    // The scanned-file list: the files of the claims database's file table, in file-name order.
+    const std::vector<db::ScannedFile>& scannedFiles() const { return scannedFiles_; }
     // The product code naming the recent-list file.
     const std::string& productCode() const { return productCode_; }
 
@@ -92,7 +116,10 @@ class MainWindowModel {
     std::string workFolder_;
     std::string startFolder_;
     std::string dataFolder_;
-    std::vector<std::string> scannedFiles_;
+    std::unique_ptr<db::ClaimTables> tables_;
+    std::unique_ptr<db::TablesTab> tablesTab_;
+    std::vector<db::ScannedFile> scannedFiles_;
+    std::string scanResult_;
 };
 
 }  // namespace edi::shell
