@@ -92,8 +92,8 @@ class DbaseWriter : public TableWriter {
             return AppendStatus::Failed;
         }
         if (t.dbf->sizeWith(records.size()) > options_.maxTableBytes) {
-            message = "The table " + tableFileName(id) + " would grow past " +
-                      std::to_string(options_.maxTableBytes) + " bytes, the most a dBase table can hold.";
+            message = "The table " + tableFileName(id) + " would grow past " + std::to_string(options_.maxTableBytes) +
+                      " bytes, the most a dBase table can hold.";
             return AppendStatus::Full;
         }
         const TableLayout& layout = *t.layout;
@@ -140,9 +140,8 @@ class DbaseWriter : public TableWriter {
                 std::unique_ptr<NdxWriter> ndx =
                     NdxWriter::create(temp, index.keyLength, index.expression, t.records, message);
                 if (!ndx) return message;
-                int e = t.sorters[x]->drain([&](std::string_view key, std::uint32_t record) {
-                    return ndx->add(key, record);
-                });
+                int e = t.sorters[x]->drain(
+                    [&](std::string_view key, std::uint32_t record) { return ndx->add(key, record); });
                 if (e) return "The index " + indexFileName(index) + " could not be sorted: " + std::strerror(e);
                 if (!ndx->finish(message)) return message;
                 t.sorters[x].reset();

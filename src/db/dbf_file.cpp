@@ -311,8 +311,7 @@ void readStoredRecord(const TableLayout& layout, std::string_view stored, Record
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldLayout& f = layout.fields[i];
         std::string_view v;
-        if (layout.offsets[i] < stored.size())
-            v = stored.substr(layout.offsets[i], static_cast<std::size_t>(f.width));
+        if (layout.offsets[i] < stored.size()) v = stored.substr(layout.offsets[i], static_cast<std::size_t>(f.width));
         if (f.type == 'C') {
             std::size_t end = v.find_last_not_of(' ');
             record[i].assign(v.substr(0, end == std::string_view::npos ? 0 : end + 1));
@@ -331,8 +330,8 @@ DbfWriter::~DbfWriter() {
     }
 }
 
-std::unique_ptr<DbfWriter> DbfWriter::create(const std::string& path, const TableLayout& layout,
-                                             const DateTime& today, std::string& error) {
+std::unique_ptr<DbfWriter> DbfWriter::create(const std::string& path, const TableLayout& layout, const DateTime& today,
+                                             std::string& error) {
     std::unique_ptr<DbfWriter> w(new DbfWriter);
     w->path_ = path;
     SAHooks h = hooks();
@@ -348,8 +347,8 @@ std::unique_ptr<DbfWriter> DbfWriter::create(const std::string& path, const Tabl
     if (!files->files.empty()) files->files.back()->syncOnClose();
     if (!dbf) {
         delete files;
-        error = "The table " + fileName(path) + " could not be created: " +
-                (t.error ? errorText(t.error) : lastMessage);
+        error =
+            "The table " + fileName(path) + " could not be created: " + (t.error ? errorText(t.error) : lastMessage);
         return nullptr;
     }
     for (const FieldLayout& f : layout.fields) {
@@ -446,8 +445,8 @@ std::unique_ptr<DbfReader> DbfReader::open(const std::string& path, const TableL
         const unsigned char* d = b + 32 + 32 * i;
         const FieldLayout& fl = layout.fields[i];
         std::string_view stored(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
-        layoutOk = equalsNoCase(stored, fl.name) && d[11] == static_cast<unsigned char>(fl.type) &&
-                   d[16] == fl.width && (fl.type != 'N' || d[17] == fl.decimals);
+        layoutOk = equalsNoCase(stored, fl.name) && d[11] == static_cast<unsigned char>(fl.type) && d[16] == fl.width &&
+                   (fl.type != 'N' || d[17] == fl.decimals);
     }
     if (!layoutOk) {
         error = damaged + " (its fields are not those of " + layout.name + ").";

@@ -29,8 +29,12 @@ std::string four(std::size_t n) {
     return s;
 }
 
+// The full path of a file of the folder: the tables name files by their full paths, whatever folder the scan was
+// given.
 std::string pathOf(const std::string& folder, const std::string& name) {
-    return (fs::path(folder) / name).string();
+    std::error_code ec;
+    fs::path full = fs::absolute(fs::path(folder.empty() ? "." : folder) / name, ec);
+    return (ec ? fs::path(folder) / name : full.lexically_normal()).string();
 }
 
 // The date and time of a file's last change, in local time.
@@ -208,8 +212,8 @@ void Scan::acknowledgement(const x12::SegmentStore& set, const std::string& path
     r[6] = ack::ackHeaderValue(set, set.size(), 3);
 }
 
-void Scan::claims(const x12::SegmentStore& set, int numbering, const std::string& path, std::size_t k,
-                  std::size_t s, double percent) {
+void Scan::claims(const x12::SegmentStore& set, int numbering, const std::string& path, std::size_t k, std::size_t s,
+                  double percent) {
     const ClaimNames& n = ClaimNames::get();
     const std::vector<std::size_t> index = x12::buildItemIndex(set, numbering);
     claims::ClaimFieldReader reader(set, index, set.size(), set.delims());
@@ -221,12 +225,12 @@ void Scan::claims(const x12::SegmentStore& set, int numbering, const std::string
     for (std::size_t c = 1; c <= subscribers.size() && !ended(); ++c) {
         meter.advanceTo(c);
         const auto claim = static_cast<std::int64_t>(c);
-        const std::string patient = personName(reader.value(n.patientLast, claim, 1),
-                                               reader.value(n.patientMiddle, claim, 1),
-                                               reader.value(n.patientFirst, claim, 1));
-        const std::string subscriber = personName(reader.value(n.subscriberLast, claim, 1),
-                                                  reader.value(n.subscriberMiddle, claim, 1),
-                                                  reader.value(n.subscriberFirst, claim, 1));
+        const std::string patient =
+            personName(reader.value(n.patientLast, claim, 1), reader.value(n.patientMiddle, claim, 1),
+                       reader.value(n.patientFirst, claim, 1));
+        const std::string subscriber =
+            personName(reader.value(n.subscriberLast, claim, 1), reader.value(n.subscriberMiddle, claim, 1),
+                       reader.value(n.subscriberFirst, claim, 1));
         const std::string claimId = reader.value(n.claimId, claim, 1);
         const std::size_t row = subscribers[c - 1];
         const std::int64_t position = set.value(row, x12::NumField::SegPos);
@@ -497,8 +501,7 @@ std::string scanDataFolder(Platform& port, ClaimTables& tables, const std::strin
 std::vector<ScannedFile> loadFileList(Platform& port, ClaimTables& tables) {
     std::vector<ScannedFile> list;
     if (!tables.exists()) {
-        if (std::string problem = tables.create(); !problem.empty())
-            port.messageBox(problem, "Claims Database");
+        if (std::string problem = tables.create(); !problem.empty()) port.messageBox(problem, "Claims Database");
         return list;
     }
     std::string message;

@@ -40,11 +40,11 @@ std::string personName(std::string_view last, std::string_view middle, std::stri
 
 // What a scan did.
 struct ScanOutcome {
-    std::string summary;                  // the text for the Folders tab
-    std::vector<ScannedFile> files;       // the folder's files (the new scanned-file list)
+    std::string summary;                     // the text for the Folders tab
+    std::vector<ScannedFile> files;          // the folder's files (the new scanned-file list)
     std::array<std::uint64_t, 5> records{};  // records written to each table
-    std::string stopped;                  // why the scan ended early ("" when it went through)
-    bool committed = false;               // the tables now hold this scan
+    std::string stopped;                     // why the scan ended early ("" when it went through)
+    bool committed = false;                  // the tables now hold this scan
 };
 
 // CTL44900C: lists `folder` and writes the five tables of `tables` anew from its files (the steps after the

@@ -88,8 +88,8 @@ std::array<TableLayout, 5> makeLayouts() {
     acks.keyIndex = 0;
 
     // The fields A to Q that the 837 and 277 tables share.
-    const std::vector<FieldSpec> common = {c255, c4, c4, c4, c4, c4, c48, c48, c48, c24, c48, c24, c24, c24, c32, n11,
-                                           c68};
+    const std::vector<FieldSpec> common = {c255, c4,  c4,  c4,  c4,  c4,  c48, c48, c48,
+                                           c24,  c48, c24, c24, c24, c32, n11, c68};
 
     TableLayout& claims = all[2];
     std::vector<FieldSpec> claimSpecs = common;
@@ -113,8 +113,23 @@ std::array<TableLayout, 5> makeLayouts() {
 
     TableLayout& remits = all[3];
     std::vector<FieldSpec> remitSpecs(common.begin(), common.begin() + 6);
-    remitSpecs.insert(remitSpecs.end(), {c48, c48, c48, c24, c48, c24, c24, c24, c32, n11, c68, {'C', 5, 0},
-                                         {'C', 8, 0}, {'N', 10, 2}, {'N', 10, 2}, {'N', 10, 2}, {'N', 12, 0}});
+    remitSpecs.insert(remitSpecs.end(), {c48,
+                                         c48,
+                                         c48,
+                                         c24,
+                                         c48,
+                                         c24,
+                                         c24,
+                                         c24,
+                                         c32,
+                                         n11,
+                                         c68,
+                                         {'C', 5, 0},
+                                         {'C', 8, 0},
+                                         {'N', 10, 2},
+                                         {'N', 10, 2},
+                                         {'N', 10, 2},
+                                         {'N', 12, 0}});
     remits = make(TableId::Remittances, remitSpecs);
     addIndexes(remits, {{"0", "A"},
                         {"1", "G"},

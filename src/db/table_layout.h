@@ -14,8 +14,8 @@ namespace edi::db {
 enum class TableId { Files = 1, Acks = 2, Claims = 3, Remittances = 4, Statuses = 5 };
 
 // Every table, in number order.
-inline constexpr std::array<TableId, 5> kTables = {TableId::Files, TableId::Acks, TableId::Claims,
-                                                   TableId::Remittances, TableId::Statuses};
+inline constexpr std::array<TableId, 5> kTables = {TableId::Files, TableId::Acks, TableId::Claims, TableId::Remittances,
+                                                   TableId::Statuses};
 
 // One field of a table: its name, type ('C' character, 'D' date, 'N' numeric), width and decimals.
 struct FieldLayout {

@@ -23,8 +23,8 @@ const std::vector<SortChoice>& sortChoices(int type) {
     // 835 (table 4): order 1 is the file name, 2 the empty field G, 4 the patient name (I), 6 the subscriber name
     // (K), 7 the patient control number (L), 9 the trace reference (N).
     static const std::vector<SortChoice> remittances = {
-        {"Patient Name", 4, 3, false},  {"Patient ID", 4, 4, false},    {"Subscriber Name", 6, 5, false},
-        {"Subscriber ID", 6, 6, false}, {"Subscriber ID", 7, 7, true},  {"TRACEREFID", 9, 8, false},
+        {"Patient Name", 4, 3, false},  {"Patient ID", 4, 4, false},   {"Subscriber Name", 6, 5, false},
+        {"Subscriber ID", 6, 6, false}, {"Subscriber ID", 7, 7, true}, {"TRACEREFID", 9, 8, false},
         {"Received Date", 2, 2, false}, {"File Name", 1, 1, false},
     };
     return type == 2 ? remittances : claims;
@@ -54,8 +54,8 @@ ItemEntry itemEntry(const Record& record, int type, bool nameLine) {
             e.line += trimmed(fieldOf(record, 'T')) + "    " + trimmed(fieldOf(record, 'S'));
         }
     } else if (nameLine) {
-        e.line = trimmed(fieldOf(record, 'K')) + " " + trimmed(fieldOf(record, 'I')) + " " +
-                 trimmed(fieldOf(record, 'H'));
+        e.line =
+            trimmed(fieldOf(record, 'K')) + " " + trimmed(fieldOf(record, 'I')) + " " + trimmed(fieldOf(record, 'H'));
     } else {
         e.line = trimmed(fieldOf(record, 'K'));
         if (e.line.size() < 44) e.line.resize(44, ' ');
@@ -105,6 +105,7 @@ void TablesTab::show(Platform& port, int type) {
     sortPosition_ = 1;
     dataPosition_ = 1;
     listItems(port, 1, false);
+    sortApplied_ = false;
 }
 
 void TablesTab::listItems(Platform& port, int order, bool nameLine) {
@@ -121,6 +122,7 @@ void TablesTab::chooseSort(Platform& port, std::size_t position) {
     sortPosition_ = position;
     const SortChoice& choice = sortChoices(type_)[position - 1];
     listItems(port, choice.order, choice.nameLine);
+    sortApplied_ = true;
     dataPosition_ = 1;
     showData(port, 1);
 }

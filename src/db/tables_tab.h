@@ -38,7 +38,8 @@ struct ItemEntry {
     std::string type;
 };
 
-// CTL44901B: the item entry of `record` of `type` listed in order `order` (the name line for a name-line choice).
+// CTL44901B: the item entry of `record` of `type`: the names alone for a name-line sort choice, else the name, the
+// amount and the date.
 ItemEntry itemEntry(const Record& record, int type, bool nameLine);
 // CTL44901J: the data lines of `record` of `type`.
 std::vector<std::string> dataLines(const Record& record, int type);
@@ -68,6 +69,9 @@ class TablesTab {
     const std::string& title() const { return title_; }
     const std::vector<std::string>& sortLines() const { return sortLines_; }
     std::size_t sortPosition() const { return sortPosition_; }
+    // True when the item list is in the order of the sort line at sortPosition() (after "837" and "835" it is in the
+    // first order, whatever line is highlighted, until a sort line is chosen).
+    bool sortApplied() const { return sortApplied_; }
     // True when the item list holds a table's records (false before the first choice and when the table could not
     // be read).
     bool listed() const { return view_ != nullptr; }
@@ -90,6 +94,7 @@ class TablesTab {
     std::string title_ = "Scanned X12 Files";
     std::vector<std::string> sortLines_{"Ready"};
     std::size_t sortPosition_ = 1;
+    bool sortApplied_ = false;
     std::unique_ptr<TableView> view_;  // the item list's records; none before the first choice
     bool nameLine_ = false;
     std::size_t itemPosition_ = 1;

@@ -149,6 +149,14 @@ TablesTab::TablesTab(Platform& port, shell::MainWindowModel& model, QWidget* par
         m.chooseSort(port_, static_cast<std::size_t>(index.row()) + 1);
         refresh(true);
     });
+    // A click on the highlighted line orders the items by it too (after "837" the first line is highlighted while the
+    // items are in their first order).
+    connect(sort_, &QListView::clicked, this, [this, &m](const QModelIndex& index) {
+        const auto position = static_cast<std::size_t>(index.row()) + 1;
+        if (!index.isValid() || m.type() == 0 || (m.sortApplied() && m.sortPosition() == position)) return;
+        m.chooseSort(port_, position);
+        refresh(true);
+    });
     connect(items_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, &m](const QModelIndex& index) {
         if (syncing_ || !index.isValid() || m.type() == 0) return;
         m.chooseItem(port_, static_cast<std::size_t>(index.row()) + 1);

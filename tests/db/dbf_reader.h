@@ -26,10 +26,10 @@ struct DbfFile {
     std::uint16_t headerLength = 0, recordLength = 0;
     unsigned languageDriver = 0;
     std::vector<DbfField> fields;
-    std::vector<std::string> deleted;                  // each record's deletion flag
-    std::vector<std::vector<std::string>> values;      // each record's fields, as stored
-    bool endMark = false;                              // the byte 0x1A follows the last record
-    std::string problem;                               // "" when the file reads as a dBase III table
+    std::vector<std::string> deleted;              // each record's deletion flag
+    std::vector<std::vector<std::string>> values;  // each record's fields, as stored
+    bool endMark = false;                          // the byte 0x1A follows the last record
+    std::string problem;                           // "" when the file reads as a dBase III table
 };
 
 inline DbfFile readDbf(const std::string& path) {

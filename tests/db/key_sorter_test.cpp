@@ -16,9 +16,9 @@ TEST(KeySorter, PaddedComparisonIsTheComparisonOfBlankPaddedKeys) {
         int expected;
     };
     const Case cases[] = {
-        {"A", "A", 0},     {"A", "A  ", 0}, {"A", "B", -1},       {"AB", "A", 1},
-        {"A", "A\x01", 1},  // a byte below the blank sorts before the padding
-        {"", "", 0},       {"", " ", 0},    {"\xE9", "z", 1},       // bytes compare unsigned
+        {"A", "A", 0},  {"A", "A  ", 0},   {"A", "B", -1},
+        {"AB", "A", 1}, {"A", "A\x01", 1},                    // a byte below the blank sorts before the padding
+        {"", "", 0},    {"", " ", 0},      {"\xE9", "z", 1},  // bytes compare unsigned
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a + " / " + c.b);

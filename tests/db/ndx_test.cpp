@@ -89,7 +89,7 @@ TEST(NdxIndex, WrittenIndexesReadBackInKeyOrderWithEqualKeysInRecordOrder) {
     };
     // Counts around the page boundaries (one page, one more than fits, a page of pages) and larger trees; keys of
     // the widths the tables use (8, 24, 48, 68, 100).
-    const Case cases[] = {{48, 0, 1},  {48, 1, 1},    {48, 9, 3},     {48, 10, 3},    {48, 90, 1},
+    const Case cases[] = {{48, 0, 1},  {48, 1, 1},    {48, 9, 3},     {48, 10, 3},     {48, 90, 1},
                           {48, 91, 5}, {24, 1000, 7}, {8, 5000, 400}, {100, 3000, 50}, {68, 20000, 20000}};
     for (const Case& c : cases) {
         SCOPED_TRACE("key length " + std::to_string(c.keyLength) + ", " + std::to_string(c.count) + " entries");

@@ -129,10 +129,11 @@ inline std::string writeDataFolder(const TempDir& dir) {
     });
     dir.write("c277.x12", x12File(status, '*', ':', '~', "\r\n"));
 
-    dir.write("d997.x12", x12File({isaSegment('*', ':', "00401", "903041036"), "GS*FA*S*R*20090304*103618*3444*X*004010",
-                                   "ST*997*0001", "AK1*HP*3444", "AK2*835*40731", "AK5*A", "AK9*A*1*1*1",
-                                   "SE*6*0001", "GE*1*3444", "IEA*1*903041036"},
-                                  '*', ':', '~', "\n"));
+    dir.write(
+        "d997.x12",
+        x12File({isaSegment('*', ':', "00401", "903041036"), "GS*FA*S*R*20090304*103618*3444*X*004010", "ST*997*0001",
+                 "AK1*HP*3444", "AK2*835*40731", "AK5*A", "AK9*A*1*1*1", "SE*6*0001", "GE*1*3444", "IEA*1*903041036"},
+                '*', ':', '~', "\n"));
     dir.write("e.txt", "Claims for January\r\n");
 
     // Two interchanges in one file, one claim each.

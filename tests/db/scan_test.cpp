@@ -1,13 +1,12 @@
 // The folder scan: the summary, the records of each table from a folder of real-looking files, the record keys, a
 // table that reaches its size limit, and a scan of every file of the corpus.
-#include "db/folder_scan.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "base/fileio.h"
+#include "db/folder_scan.h"
 #include "dbf_reader.h"
 #include "scan_fixtures.h"
 #include "support/script_platform.h"
@@ -129,9 +128,9 @@ TEST(FolderScan, EveryTableIsWrittenFromTheFolder) {
     const std::string b835 = data.file("b835.x12");
     const std::vector<Record> remits = records(*tables, TableId::Remittances);
     ASSERT_EQ(remits.size(), 3u);
-    EXPECT_EQ(fields(remits[0], "ABDEIKLNPRSTUVW"),
-              b835 + "|1001|1001|   1|DOE, Q. JANE|DOE, JOHN|PCN1|TRACE123|" + positionOf(b835, "CLP*PCN1*1*160*120**12*ICN1") +
-                  "|99213|20240110|100.00|90.00|80.00|9");
+    EXPECT_EQ(fields(remits[0], "ABDEIKLNPRSTUVW"), b835 + "|1001|1001|   1|DOE, Q. JANE|DOE, JOHN|PCN1|TRACE123|" +
+                                                        positionOf(b835, "CLP*PCN1*1*160*120**12*ICN1") +
+                                                        "|99213|20240110|100.00|90.00|80.00|9");
     EXPECT_EQ(fields(remits[1], "EQRTUV"), "   1|" + recordKey(b835, 68, 1, 1, 1) + "|85025|60.00|50.00|40.00");
     EXPECT_EQ(fields(remits[2], "EIKLRTUVW"), "   2|ROE, RITA|,|PCN2|99212|75.00||75.00|18");
 
@@ -218,9 +217,15 @@ TEST(FolderScan, RecordKeysKeepTheirNumbersAndStayApartForLongPaths) {
         std::string key;
     };
     const Case cases[] = {
-        {"C:\\claims\\jan 2024.x12", 68, 1, 1, 1, "C:\\claims\\jan2024x12" "10011001100110011000"},
-        {"/d/a.x12", 56, 2, 3, 0, "/d/ax12" "10021001100310001000"},
-        {"/d/a.x12", 68, 1, 1, 12345, "/d/ax12" "100110011001133451000"},
+        {"C:\\claims\\jan 2024.x12", 68, 1, 1, 1,
+         "C:\\claims\\jan2024x12"
+         "10011001100110011000"},
+        {"/d/a.x12", 56, 2, 3, 0,
+         "/d/ax12"
+         "10021001100310001000"},
+        {"/d/a.x12", 68, 1, 1, 12345,
+         "/d/ax12"
+         "100110011001133451000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -260,8 +265,8 @@ TEST(FolderScan, EveryCorpusFileInOneFolder) {
     ScriptPlatform port;
     ScanOutcome outcome = scanFolder(port, *tables, data.path().string());
     EXPECT_TRUE(outcome.committed) << outcome.stopped;
-    EXPECT_EQ(outcome.summary, "Scan Complete.\n" + std::to_string(files) + " Files.\n" + std::to_string(isa) +
-                                   " ISA Count.\n");
+    EXPECT_EQ(outcome.summary,
+              "Scan Complete.\n" + std::to_string(files) + " Files.\n" + std::to_string(isa) + " ISA Count.\n");
     EXPECT_EQ(records(*tables, TableId::Files).size(), files);
     for (TableId t : kTables) {
         SCOPED_TRACE(tableLayout(t).name);

@@ -49,10 +49,9 @@ TEST(TablesTab, SortChoicesOrderByTheFieldTheyName) {
         char field;  // 0: no field (the order of the records)
     };
     const Case cases[] = {
-        {1, 1, 6, 'K'}, {1, 2, 8, 'M'}, {1, 3, 4, 'I'}, {1, 4, 5, 'J'}, {1, 5, 5, 'J'},
-        {1, 6, 1, 'A'}, {1, 7, 1, 'A'}, {1, 8, 1, 'A'}, {2, 1, 4, 'I'}, {2, 2, 4, 'I'},
-        {2, 3, 6, 'K'}, {2, 4, 6, 'K'}, {2, 5, 7, 'L'}, {2, 6, 9, 'N'}, {2, 7, 2, 'G'},
-        {2, 8, 1, 'A'}, {1, 0, 1, 'A'}, {2, 9, 1, 'A'},
+        {1, 1, 6, 'K'}, {1, 2, 8, 'M'}, {1, 3, 4, 'I'}, {1, 4, 5, 'J'}, {1, 5, 5, 'J'}, {1, 6, 1, 'A'},
+        {1, 7, 1, 'A'}, {1, 8, 1, 'A'}, {2, 1, 4, 'I'}, {2, 2, 4, 'I'}, {2, 3, 6, 'K'}, {2, 4, 6, 'K'},
+        {2, 5, 7, 'L'}, {2, 6, 9, 'N'}, {2, 7, 2, 'G'}, {2, 8, 1, 'A'}, {1, 0, 1, 'A'}, {2, 9, 1, 'A'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.position));
@@ -87,20 +86,19 @@ TEST(TablesTab, ListsBeforeTheFirstChoiceAndAfter837) {
     EXPECT_EQ(first.key, recordKey(a837, 68, 1, 1, 1));
     EXPECT_EQ(first.type, "837");
     EXPECT_EQ(tab.item(4).line, padded("ROE, RICHARD") + "75.00    202401151345");
-    EXPECT_EQ(tab.dataLines(), (std::vector<std::string>{"Subscriber: DOE, Q. JOHN", "Patient ID: C100",
-                                                         "Claim Amount: 100.00",
-                                                         "Procedure : 99213     D.O.S.: 20240110",
-                                                         "Claim #    1 in File : " + a837}));
+    EXPECT_EQ(tab.dataLines(),
+              (std::vector<std::string>{"Subscriber: DOE, Q. JOHN", "Patient ID: C100", "Claim Amount: 100.00",
+                                        "Procedure : 99213     D.O.S.: 20240110", "Claim #    1 in File : " + a837}));
     EXPECT_EQ(tab.itemFile(s.port, 4), a837);
 
     // An item of the claim's second line shows the data of the first record with its key.
     tab.chooseItem(s.port, 2);
     EXPECT_EQ(tab.dataLines()[3], "Procedure : 99213     D.O.S.: 20240110");
     tab.chooseItem(s.port, 4);
-    EXPECT_EQ(tab.dataLines(), (std::vector<std::string>{"Subscriber: ROE, RICHARD", "Patient: ROE, M. RITA",
-                                                         "Patient ID: C200", "Claim Amount: 75.00",
-                                                         "Procedure : 99212     D.O.S.: 20240114",
-                                                         "Claim #    2 in File : " + a837}));
+    EXPECT_EQ(tab.dataLines(),
+              (std::vector<std::string>{"Subscriber: ROE, RICHARD", "Patient: ROE, M. RITA", "Patient ID: C200",
+                                        "Claim Amount: 75.00", "Procedure : 99212     D.O.S.: 20240114",
+                                        "Claim #    2 in File : " + a837}));
     // The data browse stops at its last line.
     tab.chooseData(99);
     EXPECT_EQ(tab.dataPosition(), tab.dataLines().size());
@@ -115,10 +113,10 @@ TEST(TablesTab, SortChoicesListTheItemsInTheirOrder) {
     // "Subscriber Name": by name, equal names in scan order, each line the names.
     tab.chooseSort(s.port, 1);
     EXPECT_EQ(tab.sortPosition(), 1u);
-    EXPECT_EQ(itemLines(tab), (std::vector<std::string>{"ALPHA, ANN , ", "BETA, ANN , ", "BETA, ANN , ",
-                                                        "BETA, ANN , ", "DOE, Q. JOHN , ", "DOE, Q. JOHN , ",
-                                                        "DOE, Q. JOHN , ", "FIRST, ANN , ", "ROE, RICHARD ROE, M. RITA ",
-                                                        "SECOND, ANN , ", "SECOND, ANN , "}));
+    EXPECT_EQ(itemLines(tab),
+              (std::vector<std::string>{"ALPHA, ANN , ", "BETA, ANN , ", "BETA, ANN , ", "BETA, ANN , ",
+                                        "DOE, Q. JOHN , ", "DOE, Q. JOHN , ", "DOE, Q. JOHN , ", "FIRST, ANN , ",
+                                        "ROE, RICHARD ROE, M. RITA ", "SECOND, ANN , ", "SECOND, ANN , "}));
     EXPECT_EQ(tab.dataLines()[0], "Subscriber: ALPHA, ANN");
     // "Claim ID": equal claim numbers of several files keep the scan order.
     tab.chooseSort(s.port, 5);
@@ -145,9 +143,9 @@ TEST(TablesTab, The835TableAndItsChoices) {
     EXPECT_EQ(tab.item(1).type, "835");
     const std::string b835 = s.data.file("b835.x12");
     tab.chooseItem(s.port, 3);
-    EXPECT_EQ(tab.dataLines(), (std::vector<std::string>{"Subscriber ID: PCN2", "Patient: ROE, RITA",
-                                                         "Billed: 75.00 Allowed:  Paid: 75.00",
-                                                         "Remittance #    2 in File : " + b835}));
+    EXPECT_EQ(tab.dataLines(),
+              (std::vector<std::string>{"Subscriber ID: PCN2", "Patient: ROE, RITA",
+                                        "Billed: 75.00 Allowed:  Paid: 75.00", "Remittance #    2 in File : " + b835}));
     // "Subscriber Name" orders by the subscriber (the second claim payment has none); the second "Subscriber ID"
     // lists the subscriber alone.
     tab.chooseSort(s.port, 3);

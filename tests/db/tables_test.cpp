@@ -76,10 +76,10 @@ TEST(StoredFields, NumbersAreRightAlignedWithTheirDecimalsAndTextsPadded) {
         std::string stored;
     };
     const Case cases[] = {
-        {"125.5", 12, 2, "      125.50"}, {"100", 12, 2, "      100.00"},  {"-10", 10, 2, "    -10.00"},
-        {".5", 10, 2, "      0.50"},     {"1.005", 10, 2, "      1.01"},   {"9.995", 10, 2, "     10.00"},
-        {"-0.001", 10, 2, "      0.00"},  {"007", 11, 0, "          7"},   {"2.7", 11, 0, "          3"},
-        {"", 12, 2, "            "},     {"12A", 12, 2, "            "},  {"1.2.3", 12, 2, "            "},
+        {"125.5", 12, 2, "      125.50"}, {"100", 12, 2, "      100.00"},       {"-10", 10, 2, "    -10.00"},
+        {".5", 10, 2, "      0.50"},      {"1.005", 10, 2, "      1.01"},       {"9.995", 10, 2, "     10.00"},
+        {"-0.001", 10, 2, "      0.00"},  {"007", 11, 0, "          7"},        {"2.7", 11, 0, "          3"},
+        {"", 12, 2, "            "},      {"12A", 12, 2, "            "},       {"1.2.3", 12, 2, "            "},
         {" 42 ", 8, 0, "      42"},       {"99999999.99", 10, 2, "**********"}, {"+3", 8, 0, "       3"},
     };
     for (const Case& c : cases) {
@@ -241,8 +241,7 @@ TEST(ClaimTables, ReadersSeeTheLastCompleteScan) {
     EXPECT_EQ(names(), files);
     EXPECT_EQ(column(*tables, TableId::Claims, 6, 'K'), std::vector<std::string>{"OLD, A"});
 
-    writeClaims(*tables,
-                {claimLine("/new", "NEW, B", "", "2", "K2"), claimLine("/new", "NEW, C", "", "3", "K3")});
+    writeClaims(*tables, {claimLine("/new", "NEW, B", "", "2", "K2"), claimLine("/new", "NEW, C", "", "3", "K3")});
     EXPECT_EQ(column(*tables, TableId::Claims, 6, 'K'), (std::vector<std::string>{"NEW, B", "NEW, C"}));
     EXPECT_EQ(names(), files);
     // A view opened before keeps reading the scan it was opened on.
@@ -262,12 +261,12 @@ TEST(ClaimTables, ATableStopsCleanlyAtItsSizeLimit) {
     std::string m;
     auto writer = tables->write(m);
     ASSERT_TRUE(writer);
-    EXPECT_EQ(writer->append(TableId::Claims, {claimLine("/a", "A", "", "1", "K1"), claimLine("/a", "B", "", "2", "K2")},
-                             m),
-              AppendStatus::Ok);
-    EXPECT_EQ(writer->append(TableId::Claims, {claimLine("/b", "C", "", "3", "K3"), claimLine("/b", "D", "", "4", "K4")},
-                             m),
-              AppendStatus::Full);
+    EXPECT_EQ(
+        writer->append(TableId::Claims, {claimLine("/a", "A", "", "1", "K1"), claimLine("/a", "B", "", "2", "K2")}, m),
+        AppendStatus::Ok);
+    EXPECT_EQ(
+        writer->append(TableId::Claims, {claimLine("/b", "C", "", "3", "K3"), claimLine("/b", "D", "", "4", "K4")}, m),
+        AppendStatus::Full);
     EXPECT_NE(m.find("sbsxt03.dbf"), std::string::npos) << m;
     EXPECT_EQ(writer->append(TableId::Claims, {claimLine("/b", "C", "", "3", "K3")}, m), AppendStatus::Ok);
     EXPECT_EQ(writer->append(TableId::Claims, {claimLine("/b", "D", "", "4", "K4")}, m), AppendStatus::Full);

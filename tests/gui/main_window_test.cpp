@@ -513,8 +513,7 @@ class MainWindowTest : public QObject {
     void theControlsOfLaterFeaturesSaySoInTheMessageBar() {
         Fixture f;
         f.start();
-        const char* buttons[] = {"tables837Button",   "tables835Button",  "tablesLoadButton",
-                                 "tablesPurgeButton", "scanFolderButton", "formSettingsButton"};
+        const char* buttons[] = {"formSettingsButton"};
         auto* tabs = f.find<QTabWidget>("mainTabs");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
