@@ -33,8 +33,8 @@ std::string scanFolder(std::uint64_t total, std::string& error) {
         FileKind kind;
         const char* name;
         double share;
-    } parts[] = {{FileKind::Claims837P, "claims-a.837", 0.25},  {FileKind::Claims837P, "claims-b.837", 0.20},
-                 {FileKind::Claims837P, "claims-c.837", 0.10},  {FileKind::Claims837P, "claims-d.837", 0.05},
+    } parts[] = {{FileKind::Claims837P, "claims-a.837", 0.25},   {FileKind::Claims837P, "claims-b.837", 0.20},
+                 {FileKind::Claims837P, "claims-c.837", 0.10},   {FileKind::Claims837P, "claims-d.837", 0.05},
                  {FileKind::Remittance835, "remit-a.835", 0.15}, {FileKind::Remittance835, "remit-b.835", 0.10},
                  {FileKind::Status277, "status-a.277", 0.10},    {FileKind::Status277, "status-b.277", 0.05}};
     std::error_code ec;

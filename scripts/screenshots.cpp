@@ -1,18 +1,23 @@
 // Renders the desktop program's windows to PNG files: the main window on each tab, the Functions menu, the
 // Information dialog, the progress meter, "Select File to Load", the message boxes, the file tools (an HL7 file from
 // $EDI_SHOTS_HL7, a CSV file from $EDI_SHOTS_CSV) and with EDI_SHOTS_CORPUS set the acknowledgement, 864, claim status
-// and eligibility dialogs over corpus files. Run it in the folder whose
-// recent-list file and maps it should show (scripts/screenshots.sh prepares one).
+// and eligibility dialogs over corpus files, with EDI_SHOTS_SCAN naming a folder its scan into the claims tables and
+// the Tables tab over them. Run it in the folder whose recent-list file and maps it should show (scripts/screenshots.sh
+// prepares one).
 //   edi-desk-shots OUTDIR
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +30,7 @@
 #include "base/recent_lists.h"
 #include "claims/claim_view.h"
 #include "claims/listing.h"
+#include "db/folder_scan.h"
 #include "eligibility/eligibility.h"
 #include "exports/export_dialog.h"
 #include "exports/map_builder.h"
@@ -33,6 +39,7 @@
 #include "gui/info_dialog.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/tabs.h"
 #include "gui/utility_tab.h"
 #include "remit/listing.h"
 #include "remit/views.h"
@@ -182,6 +189,53 @@ int main(int argc, char* argv[]) {
         edi::gui::BrowseDialog dialog(screen, port, &window);
         dialog.show();
         save(&dialog, QStringLiteral("dialog-select-file"));
+    }
+
+    // The scan of a folder into the claims tables, and the Tables tab over them: after "837", sorted by the
+    // subscriber's name with an item chosen, after "835", and the chosen item's file loaded by "Load File".
+    if (const char* scan = std::getenv("EDI_SHOTS_SCAN"); scan && *scan) {
+        // "Scan Folder" as the user presses it: the question answered Yes, the scan on its own thread, the display
+        // shot while it runs (the meter over the window), then the tab with the summary.
+        tabs->setCurrentWidget(window.foldersTab());
+        auto answerYes = [] {
+            QTimer::singleShot(200, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click();
+            });
+        };
+        answerYes();
+        window.model().chooseDataFolder(scan, 0);
+        window.foldersTab()->refresh();
+        answerYes();
+        window.foldersTab()->scanFolder();
+        QElapsedTimer clock;
+        clock.start();
+        bool shot = false;
+        while (window.foldersTab()->scanning()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!shot && clock.elapsed() > 3000) {
+                shot = true;
+                const QString path = QDir(outDir).filePath(QStringLiteral("display-scanning.png"));
+                window.screen()->grabWindow(0).save(path);
+                std::printf("%s\n", qPrintable(path));
+            }
+        }
+        save(&window, QStringLiteral("main-folders-scanned"));
+        edi::gui::TablesTab* tables = window.tablesTab();
+        tabs->setCurrentWidget(tables);
+        auto press = [&](const char* name) { window.findChild<QPushButton*>(QString::fromLatin1(name))->click(); };
+        press("tables837Button");
+        save(&window, QStringLiteral("main-tables-837"));
+        emit tables->sortList()->clicked(tables->sortList()->model()->index(0, 0));
+        tables->itemList()->setCurrentIndex(tables->itemList()->model()->index(5, 0));
+        save(&window, QStringLiteral("main-tables-837-sorted"));
+        press("tables835Button");
+        tables->sortList()->setCurrentIndex(tables->sortList()->model()->index(2, 0));
+        tables->itemList()->setCurrentIndex(tables->itemList()->model()->index(3, 0));
+        save(&window, QStringLiteral("main-tables-835"));
+        press("tablesLoadButton");
+        save(&window, QStringLiteral("main-tables-loaded"));
+        tabs->setCurrentIndex(0);
     }
 
     // With an X12 file given: the utility tab with it loaded, and the segment data view in modes 2 and 1.

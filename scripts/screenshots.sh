@@ -41,6 +41,14 @@ export EDI_SHOTS_CSV="$work/export.csv"
 if [ -f "$corpus/../hl7/ADT/lfhhl7__sample_win.hl7" ]; then export EDI_SHOTS_HL7="$corpus/../hl7/ADT/lfhhl7__sample_win.hl7"; fi
 cd "$work"
 export EDI_SHOTS_CORPUS="$corpus"
+# A data folder of claims, remittances and status responses for the scan into the claims tables.
+if [ -d "$corpus/837P" ]; then
+    mkdir -p "$work/claims/scanned"
+    for kind in 837P 835 277; do
+        for f in "$corpus/$kind"/*; do cp "$f" "$work/claims/scanned/$kind-$(basename "$f")"; done
+    done
+    export EDI_SHOTS_SCAN="$work/claims/scanned"
+fi
 if [ -f "$sample" ]; then
     # Then one professional, one institutional and one dental claim file for the listing and the claim views.
     "$build/edi-desk-shots" "$out" "$sample" "$sample" "$corpus/837I/imsweb__x223-test.txt" \

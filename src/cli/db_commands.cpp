@@ -14,6 +14,7 @@
 
 #include "base/console_platform.h"
 #include "base/sink.h"
+#include "base/text.h"
 #include "cli/commands.h"
 #include "db/claim_tables.h"
 #include "db/folder_scan.h"
@@ -55,7 +56,7 @@ class ProgressLinePlatform : public ConsolePlatform {
   private:
     void show(int percent) {
         if (!terminal_) return;
-        std::string line = message_ + std::to_string(percent) + "%";
+        std::string line = std::string(trimBlanks(message_)) + " " + std::to_string(percent) + "%";
         std::fprintf(stderr, "\r%s%*s", line.c_str(), static_cast<int>(shown_ > line.size() ? shown_ - line.size() : 0),
                      "");
         std::fflush(stderr);

@@ -189,6 +189,8 @@ class DbaseWriter : public TableWriter {
                 message = std::string("The indexes could not be sorted: ") + std::strerror(e);
                 return false;
             }
+            // A sorter that could give nothing back ends the loop (it holds no entries).
+            if (largest->memoryBytes() >= before) break;
             used -= before - largest->memoryBytes();
         }
         return true;

@@ -80,9 +80,11 @@ void KeySorter::add(std::string_view key, std::uint32_t record) {
 
 void KeySorter::sortGroups() {
     if (sorted_) return;
-    // Stable: groups of equal keys stay in record order.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return comparePadded(keyAt(a), keyAt(b)) < 0; });
+    // Groups of equal keys stay in record order: each group's first record breaks the tie.
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const int c = comparePadded(keyAt(a), keyAt(b));
+        return c != 0 ? c < 0 : get32(arena_.data() + a) < get32(arena_.data() + b);
+    });
     sorted_ = true;
 }
 
@@ -101,8 +103,9 @@ int KeySorter::spill() {
     }
     spilled_ += run.bytes;
     runs_.push_back(run);
-    arena_ = std::string();
-    order_ = std::vector<std::uint32_t>();
+    // The memory itself goes back (an assignment of an empty string keeps a string's buffer).
+    std::string().swap(arena_);
+    std::vector<std::uint32_t>().swap(order_);
     sorted_ = true;
     return 0;
 }

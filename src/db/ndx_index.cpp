@@ -130,13 +130,18 @@ bool NdxWriter::add(std::string_view key, std::uint32_t record) {
         message_ = "more entries than the table has records";
         return false;
     }
-    std::string padded(key.substr(0, std::min(key.size(), keyLength_)));
-    padded.resize(keyLength_, ' ');
-    if (added_ > 0 && padded < key_) {
+    // Keys of the key length (as the sorter hands them out) are taken as they are; others are cut or padded.
+    std::string_view padded = key;
+    if (key.size() != keyLength_) {
+        scratch_.assign(key.substr(0, std::min(key.size(), keyLength_)));
+        scratch_.resize(keyLength_, ' ');
+        padded = scratch_;
+    }
+    if (added_ > 0 && std::memcmp(padded.data(), key_.data(), keyLength_) < 0) {
         message_ = "the keys came out of order";
         return false;
     }
-    key_ = std::move(padded);
+    key_.assign(padded);
     ++added_;
     addTo(0, key_, 0, record);
     return !error_;

@@ -97,7 +97,8 @@ class NdxWriter {
     std::uint32_t root_ = 0;
     std::string out_;  // pages not yet written, from page outAt_
     std::uint64_t outAt_ = 1;
-    std::string key_;  // the last key added, padded
+    std::string key_;      // the last key added, padded
+    std::string scratch_;  // a key being padded
     int error_ = 0;
     std::string message_;
 };

@@ -144,7 +144,11 @@ void MainWindow::openDocumentation() {
     help.exec();
 }
 
-MainWindow::~MainWindow() = default;
+// The tabs go first: their views read the model while they are hidden, and a scan still running ends with the model
+// there.
+MainWindow::~MainWindow() {
+    delete tabs_;
+}
 
 QSize MainWindow::startSize() {
     // The platform's fixed-pitch cell, never smaller than the classic 8 by 16 cell the screens were laid out in.

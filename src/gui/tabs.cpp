@@ -99,6 +99,9 @@ TablesTab::TablesTab(Platform& port, shell::MainWindowModel& model, QWidget* par
     data_->setRootIsDecorated(false);
     data_->setUniformRowHeights(true);
     data_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A data line is as wide as its file's path: the column takes its longest line and the view scrolls sideways.
+    data_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    data_->header()->setStretchLastSection(false);
     dataLines_ = new LinesModel({}, QStringLiteral("Data"), data_);
     data_->setModel(dataLines_);
     layout->addWidget(data_, 1, 1, 2, 1);
@@ -175,6 +178,8 @@ void TablesTab::refresh(bool newItems) {
     sortLines_->setSource(
         LineSource{[&m] { return m.sortLines().size(); }, [&m](std::size_t i) { return m.sortLines()[i - 1]; }, {}});
     sort_->setCurrentIndex(sortLines_->index(static_cast<int>(m.sortPosition()) - 1));
+    // Until a sort line is chosen the items are in their first order: no line is shown as chosen.
+    if (m.type() != 0 && !m.sortApplied()) sort_->selectionModel()->clearSelection();
     if (newItems) {
         itemLines_->setSource(
             LineSource{[&m] { return m.itemCount(); }, [&m](std::size_t i) { return m.item(i).line; }, {}});

@@ -27,13 +27,15 @@ TEST(DbCli, ScanWritesTheTablesOfTheCurrentDirectoryAndTablesPrintsThem) {
     EXPECT_EQ(items.status, 0) << items.err;
     EXPECT_TRUE(items.out.starts_with("ALPHA, ANN , \nBETA, ANN , \n")) << items.out;
     ToolRun byFile = toolIn(work, "tables 835 --order 8");
-    EXPECT_EQ(byFile.out, "DOE, Q. JANE                                100.00    20240110\n"
-                          "DOE, Q. JANE                                60.00    20240111\n"
-                          "ROE, RITA                                   75.00    20240114\n");
+    EXPECT_EQ(byFile.out,
+              "DOE, Q. JANE                                100.00    20240110\n"
+              "DOE, Q. JANE                                60.00    20240111\n"
+              "ROE, RITA                                   75.00    20240114\n");
     ToolRun item = toolIn(work, "tables 837 --order 8 --item 4");
-    EXPECT_EQ(item.out, "Subscriber: ROE, RICHARD\nPatient: ROE, M. RITA\nPatient ID: C200\nClaim Amount: 75.00\n"
-                        "Procedure : 99212     D.O.S.: 20240114\nClaim #    2 in File : " +
-                            data.file("a837.x12") + "\n");
+    EXPECT_EQ(item.out,
+              "Subscriber: ROE, RICHARD\nPatient: ROE, M. RITA\nPatient ID: C200\nClaim Amount: 75.00\n"
+              "Procedure : 99212     D.O.S.: 20240114\nClaim #    2 in File : " +
+                  data.file("a837.x12") + "\n");
 
     EXPECT_EQ(toolIn(work, "tables 837 --item 12").status, 1);
     EXPECT_EQ(toolIn(work, "tables 836").status, 2);

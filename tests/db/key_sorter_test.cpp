@@ -62,6 +62,7 @@ TEST(KeySorter, EntriesComeOutInKeyOrderWithEqualKeysInRecordOrder) {
             expected.emplace_back(padded, record);
             if (c.spillEvery && (i + 1) % c.spillEvery == 0) {
                 ASSERT_EQ(sorter.spill(), 0);
+                EXPECT_LT(sorter.memoryBytes(), 64u) << "a spill gives its memory back";
             }
         }
         std::stable_sort(expected.begin(), expected.end(),

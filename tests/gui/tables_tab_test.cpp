@@ -6,10 +6,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <filesystem>
 
 #include "base/fileio.h"
 #include "base/ini_file.h"
 #include "base/recent_lists.h"
+#include "db/claim_tables.h"
 #include "db/scan_fixtures.h"
 #include "gui/main_window.h"
 #include "gui/tabs.h"
@@ -70,7 +72,7 @@ class TablesTabTest : public QObject {
         QCOMPARE(tab->titleLine()->text(), QStringLiteral("View 837 Health Care Claim"));
         QCOMPARE(tab->itemList()->model()->rowCount(), 11);
         QCOMPARE(lines(tab->itemList(), 1), QStringList({QStringLiteral("DOE, Q. JOHN").leftJustified(44) +
-                                                          QStringLiteral("100.00    202401151345")}));
+                                                         QStringLiteral("100.00    202401151345")}));
         QCOMPARE(lines(tab->dataList()).first(), QStringLiteral("Subscriber: DOE, Q. JOHN"));
         QCOMPARE(tab->dataList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data"));
 
@@ -96,6 +98,32 @@ class TablesTabTest : public QObject {
         QCOMPARE(port.questions.back(), "Purge Table Databases|Do you want to purge the table databases?");
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("tables835Button")), Qt::LeftButton);
         QCOMPARE(tab->itemList()->model()->rowCount(), 0);
+        QVERIFY(port.allAnswersUsed());
+    }
+
+    // Closing the window while a scan runs ends the scan before its next file; the tables are those of the last
+    // complete scan (here the empty ones made at start-up, or all of the folder when the scan was quicker).
+    void closingTheWindowDuringAScanLeavesWholeTables() {
+        ScratchFolder folder;
+        TempDir data;
+        writeDataFolder(data);
+        for (int i = 0; i < 200; ++i)
+            std::filesystem::copy_file(data.file("a837.x12"), data.file("copy" + std::to_string(i) + ".x12"));
+        QVERIFY(iniWrite(recentListPath(kProductCode), "Folders", "DataDir", data.path().string()));
+        TestPort port;
+        {
+            gui::MainWindow window(port);
+            port.setOwner(&window);
+            window.show();
+            port.answerYesNo(true);
+            window.foldersTab()->scanFolder();
+            QVERIFY(window.foldersTab()->scanning());
+        }
+        auto tables = db::dbaseTables("");
+        std::string message;
+        auto view = tables->open(db::TableId::Files, 1, message);
+        QVERIFY2(view, message.c_str());
+        QVERIFY(view->size() == 0 || view->size() == 207);
         QVERIFY(port.allAnswersUsed());
     }
 };
