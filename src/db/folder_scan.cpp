@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 
 #include "ack/acknowledgement.h"
 #include "base/fileio.h"
@@ -335,19 +334,16 @@ void Scan::file(const std::string& path, double percent) {
     const x12::SegmentStore& whole = loaded.store;
     if (whole.size() == 0) return;
     const std::size_t interchanges = x12::envelopeCounts(whole).interchanges;
-    for (std::size_t k = 1; k <= interchanges && !ended(); ++k) {
-        // Each interchange and set is a store of its own, numbered as the viewer numbers a chosen one.
-        std::optional<x12::SegmentStore> cutInterchange;
-        if (interchanges > 1) cutInterchange = x12::cutInterchange(whole, k);
-        const x12::SegmentStore& ichg = cutInterchange ? *cutInterchange : whole;
-        const std::size_t sets = x12::countRowsOfKind(ichg, "ST");
-        for (std::size_t s = 1; s <= sets && !ended(); ++s) {
-            std::optional<x12::SegmentStore> cutSet;
-            if (sets > 1) cutSet = x12::cutTransactionSet(ichg, s);
-            const x12::SegmentStore& set = cutSet ? *cutSet : ichg;
+    // Each interchange and set is a store of its own, numbered as the viewer numbers a chosen one; all of them are
+    // cut in one pass over the file.
+    auto sets = [&](std::size_t k, const x12::SegmentStore& ichg, bool cutInterchange) {
+        const std::size_t count = x12::countRowsOfKind(ichg, "ST");
+        auto one = [&](std::size_t s, const x12::SegmentStore& set) {
+            if (ended() || s > count) return;
             const std::string type = x12::envelopeValue(set, 1, 1, "ST");
             // The numbering that makes items: the file's over a whole file, the interchange's over a chosen
             // interchange, the set's numbering of a chosen set as its cut made it.
+            const bool cutSet = count > 1;
             const int numbering = !cutInterchange && !cutSet ? 1 : cutSet && type == "277" ? 1 : 3;
             if (type == "997") {
                 acknowledgement(set, path, k, s);
@@ -362,8 +358,18 @@ void Scan::file(const std::string& path, double percent) {
                 statuses(set, numbering, path, k, s);
                 flush(TableId::Statuses);
             }
-        }
-    }
+        };
+        if (count == 1)
+            one(1, ichg);
+        else if (count > 1)
+            x12::forEachTransactionSet(ichg, one);
+    };
+    if (interchanges == 1)
+        sets(1, whole, false);
+    else if (interchanges > 1)
+        x12::forEachInterchange(whole, [&](std::size_t k, const x12::SegmentStore& ichg) {
+            if (!ended()) sets(k, ichg, true);
+        });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "x12/envelope.h"
 
 #include <atomic>
+#include <functional>
 
 #include "base/ordered_blocks.h"
 #include "x12/elements.h"
@@ -166,57 +167,38 @@ std::vector<std::size_t> buildItemIndex(const SegmentStore& store, int field) {
     return index;
 }
 
-SegmentStore cutInterchange(const SegmentStore& store, std::size_t k) {
+namespace {
+
+// The rows of an interchange: from its ISA to the row before the next ISA, within the rows a query examines.
+SegmentStore interchangeRows(const SegmentStore& store, std::size_t first, std::size_t end) {
     SegmentStore out = store.derived();
-    std::size_t isa = 0;
-    for (std::size_t r = 1; r <= lastExamined(store); ++r) {
-        if (store.segId(r).starts_with("ISA")) ++isa;
-        if (isa == k && k > 0) out.appendRowFrom(store, r);
-        if (isa > k) break;
-    }
+    for (std::size_t r = first; r < end; ++r) out.appendRowFrom(store, r);
     return out;
 }
 
-SegmentStore cutTransactionSet(const SegmentStore& store, std::size_t k) {
-    SegmentStore out = store.derived();
-    const std::size_t n = store.size();
+// Where the k-th transaction set of a store lies: the envelope rows it is given (the first ISA and GS), its own rows
+// [st, next) with the rows up to the next set's ST, and the GE and IEA that follow the next set's ST, in the order
+// they occur (0 for none).
+struct SetRows {
     std::size_t firstIsa = 0, firstGs = 0;
-    for (std::size_t r = 1; r <= n && !(firstIsa && firstGs); ++r) {
-        std::string_view id = store.segId(r);
-        if (!firstIsa && id == "ISA") firstIsa = r;
-        if (!firstGs && id == "GS") firstGs = r;
-    }
-    if (firstIsa && firstGs) {
-        out.appendRowFrom(store, std::min(firstIsa, firstGs));
-        out.appendRowFrom(store, std::max(firstIsa, firstGs));
-    } else if (firstIsa || firstGs) {
-        out.appendRowFrom(store, firstIsa ? firstIsa : firstGs);
-    }
+    std::size_t st = 0, next = 0;
+    std::size_t tail[2] = {0, 0};
+};
 
-    std::size_t st = 0;
-    std::string type;
+// The store of one set: the envelope, then its rows with their items renumbered by the set's type, then its tail.
+SegmentStore setRows(const SegmentStore& store, const SetRows& at) {
+    SegmentStore out = store.derived();
+    if (at.firstIsa && at.firstGs) {
+        out.appendRowFrom(store, std::min(at.firstIsa, at.firstGs));
+        out.appendRowFrom(store, std::max(at.firstIsa, at.firstGs));
+    } else if (at.firstIsa || at.firstGs) {
+        out.appendRowFrom(store, at.firstIsa ? at.firstIsa : at.firstGs);
+    }
+    if (!at.st) return out;
+    const std::string type(store.element(at.st, 1));
     std::int64_t c = 0;
-    bool after = false, geDone = false, ieaDone = false;
-    for (std::size_t r = 1; r <= n; ++r) {
+    for (std::size_t r = at.st; r < at.next; ++r) {
         std::string_view id = store.segId(r);
-        if (id == "ST") {
-            ++st;
-            if (st == k) type = store.element(r, 1);
-            if (st == k + 1) after = true;
-        }
-        if (after) {
-            // After the next set begins, the next GE and IEA close the envelope, in the order they occur.
-            if (!geDone && id == "GE") {
-                out.appendRowFrom(store, r);
-                geDone = true;
-            } else if (!ieaDone && id == "IEA") {
-                out.appendRowFrom(store, r);
-                ieaDone = true;
-            }
-            if (geDone && ieaDone) break;
-            continue;
-        }
-        if (st != k || k == 0) continue;
         out.appendRowFrom(store, r);
         std::size_t o = out.size();
         if (type == "837") {
@@ -240,7 +222,109 @@ SegmentStore cutTransactionSet(const SegmentStore& store, std::size_t k) {
             out.setNum(o, NumField::IchgItem, c);
         }
     }
+    for (std::size_t r : at.tail)
+        if (r) out.appendRowFrom(store, r);
     return out;
+}
+
+// The first ISA and GS rows of a store.
+void envelopeStart(const SegmentStore& store, SetRows& at) {
+    for (std::size_t r = 1; r <= store.size() && !(at.firstIsa && at.firstGs); ++r) {
+        std::string_view id = store.segId(r);
+        if (!at.firstIsa && id == "ISA") at.firstIsa = r;
+        if (!at.firstGs && id == "GS") at.firstGs = r;
+    }
+}
+
+// The GE and IEA after the next set's ST at `from`, in the order they occur.
+void setTail(const SegmentStore& store, std::size_t from, SetRows& at) {
+    at.tail[0] = at.tail[1] = 0;
+    std::size_t ge = 0, iea = 0, found = 0;
+    for (std::size_t r = from; r <= store.size() && !(ge && iea); ++r) {
+        std::string_view id = store.segId(r);
+        if (!ge && id == "GE")
+            at.tail[found++] = ge = r;
+        else if (!iea && id == "IEA")
+            at.tail[found++] = iea = r;
+    }
+}
+
+}  // namespace
+
+SegmentStore cutInterchange(const SegmentStore& store, std::size_t k) {
+    std::size_t isa = 0, first = 0, end = lastExamined(store) + 1;
+    for (std::size_t r = 1; r <= lastExamined(store); ++r) {
+        if (!store.segId(r).starts_with("ISA")) continue;
+        if (++isa == k && k > 0) first = r;
+        if (isa > k) {
+            end = r;
+            break;
+        }
+    }
+    return first ? interchangeRows(store, first, end) : store.derived();
+}
+
+void forEachInterchange(const SegmentStore& store,
+                        const std::function<void(std::size_t k, const SegmentStore& interchange)>& visit) {
+    std::vector<std::size_t> starts;
+    for (std::size_t r = 1; r <= lastExamined(store); ++r)
+        if (store.segId(r).starts_with("ISA")) starts.push_back(r);
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        visit(k + 1,
+              interchangeRows(store, starts[k], k + 1 < starts.size() ? starts[k + 1] : lastExamined(store) + 1));
+}
+
+SegmentStore cutTransactionSet(const SegmentStore& store, std::size_t k) {
+    SetRows at;
+    envelopeStart(store, at);
+    std::size_t st = 0;
+    for (std::size_t r = 1; r <= store.size() && k > 0; ++r) {
+        if (store.segId(r) != "ST") continue;
+        ++st;
+        if (st == k) {
+            at.st = r;
+            at.next = store.size() + 1;
+        } else if (st == k + 1) {
+            at.next = r;
+            setTail(store, r, at);
+            break;
+        }
+    }
+    return setRows(store, at);
+}
+
+void forEachTransactionSet(const SegmentStore& store,
+                           const std::function<void(std::size_t k, const SegmentStore& set)>& visit) {
+    SetRows at;
+    envelopeStart(store, at);
+    std::vector<std::size_t> starts;
+    for (std::size_t r = 1; r <= store.size(); ++r)
+        if (store.segId(r) == "ST") starts.push_back(r);
+    // The GE and IEA after each next ST: both pointers only move forward, so all sets cost one pass.
+    std::size_t ge = 1, iea = 1;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        at.st = starts[k];
+        at.tail[0] = at.tail[1] = 0;
+        if (k + 1 < starts.size()) {
+            at.next = starts[k + 1];
+            ge = std::max(ge, at.next);
+            while (ge <= store.size() && store.segId(ge) != "GE") ++ge;
+            iea = std::max(iea, at.next);
+            while (iea <= store.size() && store.segId(iea) != "IEA") ++iea;
+            std::size_t found = 0;
+            const std::size_t g = ge <= store.size() ? ge : 0, i = iea <= store.size() ? iea : 0;
+            if (g && (!i || g < i)) {
+                at.tail[found++] = g;
+                if (i) at.tail[found++] = i;
+            } else if (i) {
+                at.tail[found++] = i;
+                if (g) at.tail[found++] = g;
+            }
+        } else {
+            at.next = store.size() + 1;
+        }
+        visit(k + 1, setRows(store, at));
+    }
 }
 
 SegmentStore mergeTransactionSets(const SegmentStore& store, std::size_t) {

@@ -3,6 +3,7 @@
 // header fields, the item index, and the stores derived by cutting out one interchange or set or merging sets.
 // Queries examine rows 1 to n - 1: the last row, the IEA of a complete file, is not examined.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,14 @@ std::vector<std::size_t> buildItemIndex(const SegmentStore& store, int field);
 SegmentStore cutInterchange(const SegmentStore& store, std::size_t k);
 // CTL39424A: a new store holding the k-th transaction set inside an envelope, its items renumbered.
 SegmentStore cutTransactionSet(const SegmentStore& store, std::size_t k);
+// Every interchange of `store` as cutInterchange cuts it, handed to `visit` in order (k from 1): one pass over the
+// store for all of them instead of one per interchange.
+void forEachInterchange(const SegmentStore& store,
+                        const std::function<void(std::size_t k, const SegmentStore& interchange)>& visit);
+// Every transaction set of `store` as cutTransactionSet cuts it, handed to `visit` in order (k from 1): one pass
+// over the store for all of them instead of one per set.
+void forEachTransactionSet(const SegmentStore& store,
+                           const std::function<void(std::size_t k, const SegmentStore& set)>& visit);
 // CTL39400AH: a new store holding all transaction sets as one, items numbered 1, 2, 3 ... across the sets.
 SegmentStore mergeTransactionSets(const SegmentStore& store, std::size_t sets);
 
