@@ -93,8 +93,8 @@ std::string difference(const SegmentStore& a, const SegmentStore& b) {
     if (a.size() != b.size()) return std::to_string(a.size()) + " rows against " + std::to_string(b.size());
     for (std::size_t r = 1; r <= a.size(); ++r) {
         bool same = a.segText(r) == b.segText(r) && a.loopId(r) == b.loopId(r);
-        for (NumField f : {NumField::Level, NumField::SetItem, NumField::SegPos, NumField::FileItem,
-                           NumField::IchgItem, NumField::ProviderNo})
+        for (NumField f : {NumField::Level, NumField::SetItem, NumField::SegPos, NumField::FileItem, NumField::IchgItem,
+                           NumField::ProviderNo})
             same = same && a.num(r, f) == b.num(r, f);
         if (!same) return "row " + std::to_string(r);
     }
